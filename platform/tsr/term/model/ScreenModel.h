@@ -1,0 +1,94 @@
+// Our own model of an xterm-like terminal screen: bytes in, cells and cursor out.
+// Pure: no I/O, never answers queries (the outer terminal does). Every input is
+// accepted; sizes, parameters and strings are bounded, so no input makes it crash,
+// hang or grow without limit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/tsr/term/model/Cell.h"
+
+namespace termmodel {
+
+inline constexpr int kMaxRows = 1000;
+inline constexpr int kMaxCols = 1000;
+
+class ScreenModel {
+ public:
+  // Sizes outside 1..kMaxRows / 1..kMaxCols are clamped.
+  explicit ScreenModel(int rows = 25, int cols = 80);
+  ~ScreenModel();
+  ScreenModel(ScreenModel&&) noexcept;
+  ScreenModel& operator=(ScreenModel&&) noexcept;
+  ScreenModel(const ScreenModel&) = delete;
+  ScreenModel& operator=(const ScreenModel&) = delete;
+
+  // Power-on state at the given size (both screens blank, modes default).
+  void Reset(int rows, int cols);
+
+  // The child's output (or anything else written to the terminal), in any pieces:
+  // an escape sequence or UTF-8 character may be split across calls.
+  void Feed(const char* bytes, size_t n);
+  void Feed(std::string_view bytes) { Feed(bytes.data(), bytes.size()); }
+
+  // New size without reflow; the cursor stays inside, the scroll region becomes the
+  // whole screen. Returns false when the size had to be clamped.
+  bool Resize(int rows, int cols);
+
+  int Rows() const;
+  int Cols() const;
+
+  // Rows and columns count from 0. Row() gives Cols() cells of the screen shown now
+  // (the alternate one while it is active). Out-of-range arguments are clamped.
+  const Cell* Row(int row) const;
+  const Cell& At(int row, int col) const;
+
+  Cursor GetCursor() const;
+  const Modes& GetModes() const;
+  const Pen& GetPen() const;
+  Charsets GetCharsets() const;
+  ScrollRegion GetScrollRegion() const;
+  SavedCursor GetSavedCursor() const;  // of the screen shown now
+  bool IsTabStop(int col) const;
+
+  // True between escape sequences and complete UTF-8 characters: a safe place to
+  // draw over the terminal and then hand it back.
+  bool InGround() const;
+
+  // Change counters for renderers: Generation() grows with every change of any cell;
+  // RowGeneration(r) is the Generation() at which the row now shown at r last changed
+  // (scrolling counts as a change of every row it moved).
+  uint64_t Generation() const;
+  uint64_t RowGeneration(int row) const;
+
+  // Byte streams of SGR, cursor moves, modes and UTF-8 text:
+  // - SerializeScreen(): the whole state (both screens, saved cursors, tab stops,
+  //   scroll region, cursor with pending wrap, pen, charsets and modes). Fed into a
+  //   fresh model of the same size (or a freshly reset xterm-like terminal) it gives
+  //   the same state.
+  // - SerializeRegion(): redraws the given cells exactly where they are, then puts
+  //   back cursor, pen, charsets, scroll region and modes (SerializeState()). For
+  //   drawing over the real terminal and handing it back; it does not depend on the
+  //   terminal's state before it. A wide character cut by the region is drawn whole.
+  // - SerializeState(): cursor (with pending wrap), pen, charsets, scroll region and
+  //   the modes; it leaves the cells alone except for the one cell that a pending
+  //   wrap must be rebuilt from, which it rewrites with what it holds.
+  std::string SerializeScreen() const;
+  std::string SerializeRegion(int top, int left, int rows, int cols) const;
+  std::string SerializeState() const;
+
+  // For tests: cursor in bounds, wide halves paired, every row full. On failure a
+  // reason goes into *why.
+  bool CheckInvariants(std::string* why = nullptr) const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace termmodel
