@@ -40,3 +40,33 @@ function(numtrap_test_dir name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "NUMTRAP_BUILD_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
+
+if(NUMTRAP_FUZZ AND NOT TARGET fuzz_targets)
+  add_custom_target(fuzz_targets)  # every fuzz_NAME below; `make fuzz` builds it
+endif()
+
+# One libFuzzer target from every .cpp in the calling folder (tests/fuzz/NAME),
+# built as build-fuzz/fuzz/fuzz_NAME; its seed corpus is the folder's corpus/.
+#   numtrap_fuzz_target(pfx_text LIBS pfxtool_core common)
+function(numtrap_fuzz_target name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(fuzz_${name} ${_srcs})
+  target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
+  target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
+  file(WRITE ${PROJECT_BINARY_DIR}/fuzz/fuzz_${name}.corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
+  add_dependencies(fuzz_targets fuzz_${name})
+endfunction()
+
+# One benchmark program, build/bench/bench_NAME; `make bench` runs them all.
+#   numtrap_bench(scanner SOURCES scanner.cpp LIBS numtrap_core tsr_sim benchmark::benchmark)
+function(numtrap_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(bench_${name} ${ARG_SOURCES})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS})
+  target_compile_definitions(bench_${name} PRIVATE
+    NUMTRAP_BUILD_DIR="${PROJECT_BINARY_DIR}" NUMTRAP_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()

@@ -14,6 +14,8 @@ needs=(
   "libbenchmark-dev:/usr/include/benchmark/benchmark.h"
   "tmux:/usr/bin/tmux"
   "clang:/usr/bin/clang++"
+  "dpkg-dev:/usr/bin/dpkg-shlibdeps"
+  "groff-base:/usr/bin/groff"
   "libclang-rt-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a"
 )
 # optional extras (benchmark peers); a failure to get them is not fatal
