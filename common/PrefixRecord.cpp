@@ -1,0 +1,80 @@
+#include "common/PrefixRecord.h"
+
+#include <cstring>
+
+namespace {
+
+// Offsets shared by both forms; only the width of CityCode differs.
+constexpr std::size_t AreaCodeOffset = 0;
+constexpr std::size_t CityLengthOffset = 2;
+constexpr std::size_t CityTextOffset = 3;
+constexpr std::size_t PrefixBytes = sizeof(ByteSet) * PrefixSetCount;
+
+static_assert(sizeof(ByteSet) == 32);
+static_assert(CityTextOffset + CityFormCityCodeMax + PrefixBytes == CityFormSize);
+static_assert(CityTextOffset + LocalFormCityCodeMax + PrefixBytes == LocalFormSize);
+
+bool InRange(int p) { return p >= 0 && p < PrefixLimit; }
+
+// Decodes a block whose CityCode has room for `capacity` characters.
+void Decode(const std::uint8_t* block, std::size_t capacity, PrefixRecord& rec) {
+  ClearRecord(rec);
+  rec.AreaCode = static_cast<std::int16_t>(block[AreaCodeOffset] | (block[AreaCodeOffset + 1] << 8));
+  std::size_t len = block[CityLengthOffset];
+  if (len > capacity) len = capacity;  // never read past the field
+  // all character positions are kept, so that writing the record back
+  // leaves its bytes as they were
+  std::memcpy(rec.CityCode.text, block + CityTextOffset, capacity);
+  rec.CityCode.len = static_cast<std::uint8_t>(len);
+  std::memcpy(rec.Prefixes, block + CityTextOffset + capacity, PrefixBytes);
+}
+
+}  // namespace
+
+void ClearRecord(PrefixRecord& rec) { rec = PrefixRecord{}; }
+
+bool PrefixIn(const PrefixRecord& rec, int p) {
+  return InRange(p) && ByteSetHas(rec.Prefixes[p >> 8], static_cast<std::uint8_t>(p & 0xFF));
+}
+
+void AddPrefix(PrefixRecord& rec, int p) {
+  if (InRange(p)) ByteSetAdd(rec.Prefixes[p >> 8], static_cast<std::uint8_t>(p & 0xFF));
+}
+
+void RemovePrefix(PrefixRecord& rec, int p) {
+  if (InRange(p)) ByteSetRemove(rec.Prefixes[p >> 8], static_cast<std::uint8_t>(p & 0xFF));
+}
+
+int CountPrefixes(const PrefixRecord& rec) {
+  int n = 0;
+  for (const ByteSet& s : rec.Prefixes)
+    for (std::uint8_t b : s.bits) n += __builtin_popcount(b);
+  return n;
+}
+
+int NextPrefix(const PrefixRecord& rec, int from) {
+  if (from < 0) from = 0;
+  for (int p = from; p < PrefixLimit; ++p) {
+    const std::uint8_t byte = rec.Prefixes[p >> 8].bits[(p & 0xFF) >> 3];
+    if (byte == 0 && (p & 7) == 0) { p += 7; continue; }  // skip empty bytes
+    if ((byte >> (p & 7)) & 1u) return p;
+  }
+  return -1;
+}
+
+void DecodeLocalForm(const std::uint8_t (&block)[LocalFormSize], PrefixRecord& rec) {
+  Decode(block, LocalFormCityCodeMax, rec);
+}
+
+void DecodeCityForm(const std::uint8_t (&block)[CityFormSize], PrefixRecord& rec) {
+  Decode(block, CityFormCityCodeMax, rec);
+}
+
+void EncodeLocalForm(const PrefixRecord& rec, std::uint8_t (&block)[LocalFormSize]) {
+  const auto area = static_cast<std::uint16_t>(rec.AreaCode);
+  block[AreaCodeOffset] = static_cast<std::uint8_t>(area & 0xFF);
+  block[AreaCodeOffset + 1] = static_cast<std::uint8_t>(area >> 8);
+  block[CityLengthOffset] = rec.CityCode.len;
+  std::memcpy(block + CityTextOffset, rec.CityCode.text, LocalFormCityCodeMax);
+  std::memcpy(block + CityTextOffset + LocalFormCityCodeMax, rec.Prefixes, PrefixBytes);
+}

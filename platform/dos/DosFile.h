@@ -1,0 +1,96 @@
+#pragma once
+// DOS file services over the Linux file system: the programs' only way to
+// files. Names are DOS names (DosNames.h). Nothing here allocates memory.
+//
+// A file without any write permission bit is read-only, for every user
+// (root included), as DOS's read-only attribute: opening it for writing,
+// creating or storing over it fails.
+//
+// A DosFile is a plain record; open it with one of the Open/Create calls,
+// close it with DosClose. Every call on a file that is not open fails.
+// Reads and writes retry on interrupted or short transfers; a write that
+// cannot be completed is reported, never taken for success.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+inline constexpr std::size_t DosBufferSize = 512;
+inline constexpr unsigned char DosCtrlZ = 0x1A;   // end-of-file mark of DOS text
+
+struct DosFile {
+  int handle = -1;
+  bool failed = false;        // a read or a write has failed since the open
+  // read-ahead for the text and byte reads; DosSeek and writes drop it
+  std::uint16_t bufPos = 0;
+  std::uint16_t bufFill = 0;
+  bool physicalEnd = false;   // the last read hit the end of the file
+  unsigned char buffer[DosBufferSize];
+};
+
+// --- opening and closing ---------------------------------------------------
+
+// An existing file, for reading and writing, positioned at its start. A file
+// that may only be read, a directory or a missing file: false. This is how
+// exchange files are opened.
+bool DosOpenExisting(DosFile& f, std::string_view name);
+// An existing file, for reading only (text files that are only read).
+bool DosOpenRead(DosFile& f, std::string_view name);
+// Creates the file for reading and writing, replacing (emptying) any file of
+// that name. Not atomic: use DosStoreFile to replace a file's contents.
+bool DosCreate(DosFile& f, std::string_view name);
+// An existing file, for writing at its end, the way DOS appends to a text
+// file: when the last 128 bytes hold a Ctrl-Z, the file is first cut off at
+// the first Ctrl-Z among them, so what is written follows the text and not
+// the mark. A missing file is not created: false.
+bool DosOpenAppend(DosFile& f, std::string_view name);
+// False when the close reports an error (data may not have been written).
+bool DosClose(DosFile& f);
+
+// True when name resolves to an existing entry that is not a directory.
+bool DosFileExists(std::string_view name);
+
+// Replaces the whole file with the n bytes of data, atomically: written to a
+// new file in the same directory, flushed to disk, renamed over the old one.
+// On failure (false) the old file is exactly as it was and the temporary
+// file is gone. Interrupt signals wait until the store is over; a file size
+// limit (SIGXFSZ) makes it fail rather than end the program. A new file
+// gets the upper-cased name; a replaced one keeps its name and permission
+// bits. A symbolic link in the last component is replaced by the file.
+bool DosStoreFile(std::string_view name, const void* data, std::size_t n);
+
+// --- positions and fixed-size records -------------------------------------
+
+// Size in bytes, or -1.
+long DosFileSize(DosFile& f);
+// Moves to an absolute byte offset.
+bool DosSeek(DosFile& f, long offset);
+// Cuts (or extends) the file to size bytes; the position is not moved.
+bool DosTruncate(DosFile& f, long size);
+// Reads up to n bytes: returns how many were read, which is less than n only
+// at the end of the file or on an error (then f.failed is set). Reading a
+// record from a short file therefore fills only its first bytes.
+std::size_t DosRead(DosFile& f, void* data, std::size_t n);
+// Writes all n bytes or reports false (and sets f.failed).
+bool DosWrite(DosFile& f, const void* data, std::size_t n);
+
+// --- text ------------------------------------------------------------------
+// A text line ends at CR, CR LF or a bare LF. Ctrl-Z marks the end of the
+// text, as does the physical end of the file.
+
+// The next character without taking it, or -1 at the end of the text.
+int DosTextPeek(DosFile& f);
+// Takes the next character; -1 at the end of the text.
+int DosTextGet(DosFile& f);
+bool DosTextAtEnd(DosFile& f);
+// True when the next character ends a line (CR or LF) or the text is at its end.
+bool DosTextAtLineEnd(DosFile& f);
+// Skips the rest of the line and its line end.
+void DosTextSkipLine(DosFile& f);
+// Reads one line without its line end into text (at most cap bytes; the
+// rest of a longer line is skipped). False at the end of the text, when no
+// line is left.
+bool DosReadLine(DosFile& f, char* text, std::size_t cap, std::size_t& len);
+// Writes text, then CR LF.
+bool DosWriteLine(DosFile& f, std::string_view text);
+// Writes text with no line end.
+bool DosWriteText(DosFile& f, std::string_view text);

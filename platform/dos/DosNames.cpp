@@ -1,0 +1,110 @@
+#include "platform/dos/DosNames.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t EntryMax = sizeof(DosPath::entry) - 1;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+bool SameIgnoringCase(std::string_view a, const char* b) {
+  std::size_t i = 0;
+  for (; i < a.size(); ++i)
+    if (b[i] == '\0' || Upper(a[i]) != Upper(b[i])) return false;
+  return b[i] == '\0';
+}
+
+void Copy(char (&to)[256], std::string_view from) {
+  std::memcpy(to, from.data(), from.size());
+  to[from.size()] = '\0';
+}
+
+// Finds the entry of dir that matches name; its spelling goes to found.
+// The exact spelling wins, otherwise the first match in byte order.
+bool FindEntry(int dir, std::string_view name, char (&found)[256]) {
+  Copy(found, name);
+  struct stat st;
+  if (fstatat(dir, found, &st, AT_SYMLINK_NOFOLLOW) == 0) return true;
+  if (lseek(dir, 0, SEEK_SET) < 0) return false;  // also fails on O_PATH handles
+  bool any = false;
+  alignas(8) char buf[4096];
+  for (;;) {
+    const ssize_t n = getdents64(dir, buf, sizeof buf);
+    if (n <= 0) break;
+    for (ssize_t off = 0; off < n;) {
+      const auto* d = reinterpret_cast<const struct dirent64*>(buf + off);
+      off += d->d_reclen;
+      if (!SameIgnoringCase(name, d->d_name)) continue;
+      if (!any || std::strcmp(d->d_name, found) < 0) std::strcpy(found, d->d_name);
+      any = true;
+    }
+  }
+  return any;
+}
+
+int OpenDirectory(int at, const char* name) {
+  int fd = openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) fd = openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC);  // enter only
+  return fd;
+}
+
+// Splits off the next component; false when none is left.
+bool NextComponent(std::string_view& rest, std::string_view& comp) {
+  while (!rest.empty() && IsSeparator(rest.front())) rest.remove_prefix(1);
+  if (rest.empty()) return false;
+  std::size_t n = 0;
+  while (n < rest.size() && !IsSeparator(rest[n])) ++n;
+  comp = rest.substr(0, n);
+  rest.remove_prefix(n);
+  return true;
+}
+
+}  // namespace
+
+bool DosResolvePath(std::string_view name, DosPath& path) {
+  path = DosPath{};
+  if (name.size() >= 2 && name[1] == ':' && Upper(name[0]) >= 'A' && Upper(name[0]) <= 'Z')
+    name.remove_prefix(2);
+  if (name.empty() || IsSeparator(name.back())) return false;
+  if (name.find('\0') != std::string_view::npos) return false;
+
+  int dir = OpenDirectory(AT_FDCWD, IsSeparator(name.front()) ? "/" : ".");
+  if (dir < 0) return false;
+  std::string_view rest = name, comp;
+  while (NextComponent(rest, comp)) {
+    if (comp.size() > EntryMax) break;
+    const bool last = rest.find_first_not_of("\\/") == std::string_view::npos;
+    char found[256];
+    const bool exists = FindEntry(dir, comp, found);
+    if (last) {
+      path.dirFd = dir;
+      path.exists = exists;
+      if (exists) {
+        std::memcpy(path.entry, found, sizeof found);
+      } else {
+        for (std::size_t i = 0; i < comp.size(); ++i) path.entry[i] = Upper(comp[i]);
+        path.entry[comp.size()] = '\0';
+      }
+      return true;
+    }
+    if (!exists) break;
+    const int next = OpenDirectory(dir, found);
+    close(dir);
+    dir = next;
+    if (dir < 0) return false;
+  }
+  close(dir);
+  return false;
+}
+
+void DosReleasePath(DosPath& path) {
+  if (path.dirFd >= 0) close(path.dirFd);
+  path.dirFd = -1;
+}

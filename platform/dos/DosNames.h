@@ -1,0 +1,34 @@
+#pragma once
+// DOS file names on the Linux file system.
+//
+// The programs upper-case the file names they are given, so a name is
+// resolved the way DOS would find it, one path component at a time:
+//   - '\' and '/' both separate components; empty components are skipped.
+//   - A leading drive letter and colon ("A:", "c:") is dropped. Every drive
+//     letter stands for the one Linux file system, whose current directory is
+//     every drive's current directory: "A:X.DAT" is X.DAT in the current
+//     directory, "A:\DATA\X.DAT" is /DATA/X.DAT (or /data/x.dat, ...).
+//   - A name starting with a separator starts at the root, any other at the
+//     current directory.
+//   - Each component matches a directory entry without regard to the case of
+//     the letters a-z/A-Z: DETROIT.DAT finds detroit.dat, Detroit.Dat or
+//     DETROIT.DAT. An entry spelt exactly as given wins; among several others
+//     the one first in byte order is taken, so the choice never depends on
+//     the order of the directory.
+//   - A last component that matches nothing names a new file, created under
+//     its upper-cased spelling in the resolved directory.
+// An empty name, a name ending in a separator, or a directory on the way
+// that cannot be found or entered resolves to nothing.
+#include <string_view>
+
+// Where a name leads: an open directory and the entry's spelling in it.
+struct DosPath {
+  int dirFd = -1;          // open directory; DosReleasePath closes it
+  char entry[256] = {};    // NUL-terminated spelling of the entry
+  bool exists = false;     // an entry of that name is present
+};
+
+// Resolves name as described above. False when it resolves to nothing
+// (then path holds no open directory).
+bool DosResolvePath(std::string_view name, DosPath& path);
+void DosReleasePath(DosPath& path);

@@ -1,0 +1,183 @@
+#include "platform/dos/DosFile.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using DosFiles = TempDirTest;
+
+std::vector<std::string> Lines(DosFile& f) {
+  std::vector<std::string> out;
+  char buf[8];
+  std::size_t len;
+  while (DosReadLine(f, buf, sizeof buf, len)) out.emplace_back(buf, len);
+  return out;
+}
+
+TEST_F(DosFiles, TextLinesIn) {
+  struct Case { std::string bytes; std::vector<std::string> lines; } cases[] = {
+      {"", {}},
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"one\ntwo", {"one", "two"}},                  // bare LF, no final line end
+      {"a\rb\r\r\nc", {"a", "b", "", "c"}},          // CR alone ends a line
+      {"a\n\rb", {"a", "", "b"}},                    // LF CR is two line ends
+      {"\r\n", {""}},
+      {"text\x1a" "after\r\n", {"text"}},            // Ctrl-Z ends the text
+      {"\x1a", {}},
+      {"toolongline!\r\nok", {"toolongl", "ok"}},    // cut to the buffer, rest skipped
+      {std::string(1500, 'x') + "\r\nend", {"xxxxxxxx", "end"}},  // beyond the read-ahead
+  };
+  for (const auto& c : cases) {
+    Put("T.TXT", c.bytes);
+    DosFile f;
+    ASSERT_TRUE(DosOpenRead(f, "t.txt"));
+    EXPECT_EQ(Lines(f), c.lines) << c.bytes;
+    EXPECT_TRUE(DosTextAtEnd(f));
+    EXPECT_FALSE(f.failed);
+    EXPECT_TRUE(DosClose(f));
+  }
+}
+
+TEST_F(DosFiles, TextOutEndsLinesWithCrLf) {
+  DosFile f;
+  ASSERT_TRUE(DosCreate(f, "out.txt"));
+  EXPECT_TRUE(DosWriteLine(f, "313 DETROIT"));
+  EXPECT_TRUE(DosWriteText(f, "32"));
+  EXPECT_TRUE(DosWriteLine(f, "5"));
+  EXPECT_TRUE(DosWriteLine(f, ""));
+  EXPECT_TRUE(DosClose(f));
+  EXPECT_EQ(Get("OUT.TXT"), "313 DETROIT\r\n325\r\n\r\n");
+}
+
+TEST_F(DosFiles, OpenExistingNeedsReadAndWrite) {
+  DosFile f;
+  EXPECT_FALSE(DosOpenExisting(f, "MISSING.DAT"));
+  EXPECT_FALSE(Has("MISSING.DAT"));
+  std::filesystem::create_directory(Path("DIR.DAT"));
+  EXPECT_FALSE(DosOpenExisting(f, "DIR.DAT"));
+  EXPECT_FALSE(DosOpenRead(f, "DIR.DAT"));
+  Put("RO.DAT", "x");
+  chmod(Path("RO.DAT").c_str(), 0444);
+  EXPECT_FALSE(DosOpenExisting(f, "ro.dat"));
+  EXPECT_FALSE(DosOpenAppend(f, "ro.dat"));
+  EXPECT_FALSE(DosCreate(f, "ro.dat"));
+  EXPECT_EQ(Get("RO.DAT"), "x");
+  EXPECT_TRUE(DosOpenRead(f, "ro.dat"));
+  DosClose(f);
+  EXPECT_FALSE(DosClose(f));  // not open
+}
+
+TEST_F(DosFiles, RecordReadsAndPositions) {
+  Put("R.DAT", "0123456789");
+  DosFile f;
+  ASSERT_TRUE(DosOpenExisting(f, "R.DAT"));
+  EXPECT_EQ(DosFileSize(f), 10);
+  char buf[4];
+  EXPECT_EQ(DosRead(f, buf, 4), 4u);
+  EXPECT_EQ(std::string(buf, 4), "0123");
+  EXPECT_EQ(DosTextGet(f), '4');          // text reads fetch ahead...
+  EXPECT_EQ(DosRead(f, buf, 4), 4u);      // ...and record reads take that first
+  EXPECT_EQ(std::string(buf, 4), "5678");
+  EXPECT_TRUE(DosWrite(f, "X", 1));       // written at the logical position
+  EXPECT_EQ(DosRead(f, buf, 4), 0u);
+  EXPECT_TRUE(DosSeek(f, 2));
+  EXPECT_EQ(DosRead(f, buf, 4), 4u);
+  EXPECT_EQ(std::string(buf, 4), "2345");
+  EXPECT_TRUE(DosTruncate(f, 3));
+  EXPECT_TRUE(DosClose(f));
+  EXPECT_EQ(Get("R.DAT"), "012");
+}
+
+TEST_F(DosFiles, AppendCutsAtTheEndMarkOfTheLastBlock) {
+  struct Case { std::string before, after; } cases[] = {
+      {"line\r\n", "line\r\nnew\r\n"},
+      {"line\r\n\x1a", "line\r\nnew\r\n"},
+      {"line\r\n\x1a\x1a junk", "line\r\nnew\r\n"},
+      {"", "new\r\n"},
+      // a mark before the last 128 bytes stays
+      {"a\x1a" + std::string(128, 'b'), "a\x1a" + std::string(128, 'b') + "new\r\n"},
+      {"a\x1a" + std::string(127, 'b'), "anew\r\n"},
+  };
+  for (const auto& c : cases) {
+    Put("LOG.TXT", c.before);
+    DosFile f;
+    ASSERT_TRUE(DosOpenAppend(f, "log.txt"));
+    EXPECT_TRUE(DosWriteLine(f, "new"));
+    EXPECT_TRUE(DosClose(f));
+    EXPECT_EQ(Get("LOG.TXT"), c.after);
+  }
+  DosFile f;
+  EXPECT_FALSE(DosOpenAppend(f, "NEW.TXT"));
+  EXPECT_FALSE(Has("NEW.TXT"));
+}
+
+TEST_F(DosFiles, Exists) {
+  Put("Here.Txt", "");
+  std::filesystem::create_directory(Path("SUB"));
+  EXPECT_TRUE(DosFileExists("HERE.TXT"));
+  EXPECT_FALSE(DosFileExists("THERE.TXT"));
+  EXPECT_FALSE(DosFileExists("SUB"));
+}
+
+TEST_F(DosFiles, CreateReplacesAndKeepsAnExistingSpelling) {
+  Put("old.txt", "old contents");
+  DosFile f;
+  ASSERT_TRUE(DosCreate(f, "OLD.TXT"));
+  EXPECT_TRUE(DosWriteText(f, "new"));
+  EXPECT_TRUE(DosClose(f));
+  EXPECT_EQ(Get("old.txt"), "new");
+  EXPECT_EQ(Listing(), "old.txt ");
+}
+
+TEST_F(DosFiles, StoreIsAtomicAndLeavesNothingBehind) {
+  EXPECT_TRUE(DosStoreFile("new.dat", "abc", 3));
+  EXPECT_EQ(Get("NEW.DAT"), "abc");
+  Put("keep.dat", "old");
+  chmod(Path("keep.dat").c_str(), 0640);
+  EXPECT_TRUE(DosStoreFile("KEEP.DAT", "fresh", 5));
+  EXPECT_EQ(Get("keep.dat"), "fresh");
+  struct stat st;
+  ASSERT_EQ(stat(Path("keep.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Listing(), "NEW.DAT keep.dat ");
+}
+
+TEST_F(DosFiles, FailedStoreLeavesTheOldFile) {
+  Put("D/KEEP.DAT", "old");
+  {
+    // a write that hits the file size limit
+    struct rlimit old, none = {0, 0};
+    getrlimit(RLIMIT_FSIZE, &old);
+    none.rlim_max = old.rlim_max;
+    setrlimit(RLIMIT_FSIZE, &none);
+    const bool stored = DosStoreFile("D\\KEEP.DAT", "new", 3);
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(stored);
+  }
+  EXPECT_EQ(Get("D/KEEP.DAT"), "old");
+  EXPECT_EQ(Listing("D"), "KEEP.DAT ");
+  chmod(Path("D/KEEP.DAT").c_str(), 0444);  // a read-only file is not replaced
+  EXPECT_FALSE(DosStoreFile("D\\KEEP.DAT", "new", 3));
+  EXPECT_EQ(Get("D/KEEP.DAT"), "old");
+  EXPECT_EQ(Listing("D"), "KEEP.DAT ");
+  std::filesystem::create_directory(Path("ADIR"));
+  EXPECT_FALSE(DosStoreFile("ADIR", "new", 3));
+  EXPECT_FALSE(DosStoreFile("NOSUCH\\X.DAT", "new", 3));
+}
+
+TEST_F(DosFiles, FullDiskIsReported) {
+  // /dev/full takes no data: the write fails and must be reported
+  DosFile f;
+  ASSERT_TRUE(DosOpenExisting(f, "/dev/full"));
+  EXPECT_FALSE(DosWriteLine(f, "x"));
+  EXPECT_TRUE(f.failed);
+  EXPECT_FALSE(DosClose(f));
+}
+
+}  // namespace
