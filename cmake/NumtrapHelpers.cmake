@@ -66,6 +66,7 @@ function(numtrap_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(bench_${name} ${ARG_SOURCES})
   target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS})
+  target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(bench_${name} PRIVATE
     NUMTRAP_BUILD_DIR="${PROJECT_BINARY_DIR}" NUMTRAP_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
