@@ -1,0 +1,68 @@
+#include "platform/pc/Memory.h"
+
+#include <cstring>
+
+namespace pc {
+namespace {
+
+constexpr std::uint32_t LowBase = 0x00000, LowSize = 0x00800;
+constexpr std::uint32_t VideoBase = 0xB0000, VideoSize = 2 * DisplayWindowBytes;
+constexpr std::uint32_t RomBase = 0xF0000, RomSize = 0x10000;
+
+std::uint8_t lowRam[LowSize];
+std::uint8_t videoRam[VideoSize];  // B000:0000 .. B800:7FFF
+std::uint8_t rom[RomSize];
+
+// Pointer to the byte at a linear address, or nullptr outside the model.
+std::uint8_t* Locate(std::uint32_t linear) {
+  if (linear - LowBase < LowSize) return &lowRam[linear - LowBase];
+  if (linear - VideoBase < VideoSize) return &videoRam[linear - VideoBase];
+  if (linear - RomBase < RomSize) return &rom[linear - RomBase];
+  return nullptr;
+}
+
+bool IsRom(std::uint32_t linear) { return linear - RomBase < RomSize; }
+
+}  // namespace
+
+std::uint32_t LinearAddress(std::uint16_t seg, std::uint16_t off) {
+  return ((static_cast<std::uint32_t>(seg) << 4) + off) & 0xFFFFF;
+}
+
+bool IsMapped(std::uint32_t linear) { return Locate(linear) != nullptr; }
+
+std::uint8_t ReadByte(std::uint16_t seg, std::uint16_t off) {
+  const std::uint8_t* p = Locate(LinearAddress(seg, off));
+  return p ? *p : 0;
+}
+
+void WriteByte(std::uint16_t seg, std::uint16_t off, std::uint8_t value) {
+  std::uint32_t linear = LinearAddress(seg, off);
+  std::uint8_t* p = Locate(linear);
+  if (p && !IsRom(linear)) *p = value;
+}
+
+std::uint16_t ReadWord(std::uint16_t seg, std::uint16_t off) {
+  return static_cast<std::uint16_t>(ReadByte(seg, off) |
+                                    ReadByte(seg, static_cast<std::uint16_t>(off + 1)) << 8);
+}
+
+void WriteWord(std::uint16_t seg, std::uint16_t off, std::uint16_t value) {
+  WriteByte(seg, off, static_cast<std::uint8_t>(value));
+  WriteByte(seg, static_cast<std::uint16_t>(off + 1), static_cast<std::uint8_t>(value >> 8));
+}
+
+void RomWriteByte(std::uint16_t off, std::uint8_t value) { rom[off] = value; }
+
+void RomWriteWord(std::uint16_t off, std::uint16_t value) {
+  RomWriteByte(off, static_cast<std::uint8_t>(value));
+  RomWriteByte(static_cast<std::uint16_t>(off + 1), static_cast<std::uint8_t>(value >> 8));
+}
+
+void ResetMemory() {
+  std::memset(lowRam, 0, sizeof lowRam);
+  std::memset(videoRam, 0, sizeof videoRam);
+  std::memset(rom, 0, sizeof rom);
+}
+
+}  // namespace pc
