@@ -1,0 +1,134 @@
+#include "numtrap/popup/NumberLog.h"
+
+#include <string>
+
+#include "numtrap/resident/Startup.h"
+#include "platform/tsr/sim/SimKit.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+const std::string Header = std::string(LogHeaderLine1) + "\r\n" + std::string(LogHeaderLine2) + "\r\n";
+const std::string CtrlZ = "\x1a";
+
+class NumberLog : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    ResetStartup();
+    SimKitReset();
+    OutputFileName = "LIST.TXT";
+  }
+};
+
+TEST(LogFlags, Composition) {
+  struct Case { bool local, nwk; std::string code, flags; } cases[] = {
+      {true, true, "DETROIT", "! DETRO*"},   // longer than 5: cut, marked
+      {false, true, "DETROIT", "  DETRO*"},
+      {true, true, "CHICA", "! CHICA "},     // exactly 5: whole
+      {false, true, "NYC", "  NYC "},        // shorter: not padded
+      {true, true, "", "!  "},
+      {true, false, "DETROIT", "!       "},  // off the network the code is not shown
+      {false, false, "NYC", "        "},
+      {false, true, "PHILADELPHI", "  PHILA*"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(std::string(LogFlags(c.local, c.nwk, c.code).View()), c.flags)
+        << c.local << c.nwk << " '" << c.code << "'";
+}
+
+TEST(LogHeader, ColumnsOfTheFields) {
+  ASSERT_EQ(LogHeaderLine1.size(), 79u);
+  ASSERT_EQ(LogHeaderLine2.size(), 79u);
+  EXPECT_EQ(LogHeaderLine1.substr(23, 11), "Description");
+  EXPECT_EQ(LogHeaderLine1.substr(66, 13), "NumTrap 2.00 ");
+  EXPECT_EQ(LogHeaderLine2, std::string(12, '=') + " = " + std::string(6, '=') + " " + std::string(57, '='));
+}
+
+TEST_F(NumberLog, OpenLogFileStates) {
+  struct Case { const char* what; std::string name; bool present; std::string before; bool failed; std::string after; } cases[] = {
+      {"new file gets the header", "LIST.TXT", false, "", false, Header},
+      {"existing text untouched", "LIST.TXT", true, "old line\r\n" + CtrlZ + "junk", false, "old line\r\n" + CtrlZ + "junk"},
+      {"empty file gets no header", "LIST.TXT", true, "", false, ""},
+      {"header only is not doubled", "LIST.TXT", true, Header, false, Header},
+      {"found in lower case", "list.txt", true, "x", false, "x"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(Path(c.name));
+    std::filesystem::remove_all(Path("LIST.TXT"));
+    if (c.present) Put(c.name, c.before);
+    bool failed = true;
+    OpenLog(failed);
+    EXPECT_EQ(failed, c.failed) << c.what;
+    EXPECT_EQ(Get(c.name), c.after) << c.what;
+    EXPECT_EQ(Listing(), c.name + " ") << c.what;
+  }
+}
+
+TEST_F(NumberLog, OpenLogFailsOnlyWhenNeitherThereNorCreatable) {
+  std::filesystem::create_directory(Path("LIST.TXT"));  // a folder is not a log
+  bool failed = false;
+  OpenLog(failed);
+  EXPECT_TRUE(failed);
+
+  OutputFileName = "NODIR\\LIST.TXT";
+  failed = false;
+  OpenLog(failed);
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(Listing(), "LIST.TXT ");  // nothing left behind
+  EXPECT_EQ(SimKitRefusalTones(), 0);  // at start-up the message says it
+
+  OutputFileName = "";
+  OpenLog(failed);
+  EXPECT_TRUE(failed);
+}
+
+TEST_F(NumberLog, AppendFileStates) {
+  const std::string line = "313-555-1234 ! DETRO* Motor City\r\n";
+  const std::string filler(200, 'x');
+  struct Case { const char* what; bool present; std::string before, after; } cases[] = {
+      {"header then line", true, Header, Header + line},
+      {"deleted log: line only, no header", false, "", line},
+      {"Ctrl-Z at the end is cut", true, Header + CtrlZ, Header + line},
+      {"cut at the first Ctrl-Z, what follows goes", true, "a\r\n" + CtrlZ + "b" + CtrlZ + "c", "a\r\n" + line},
+      {"Ctrl-Z before the last 128 bytes stays", true, CtrlZ + filler, CtrlZ + filler + line},
+      {"Ctrl-Z at byte 128 from the end is cut", true, filler + CtrlZ + std::string(127, 'y'), filler + line},
+      {"no line end before is kept as it is", true, "abc", "abc" + line},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(Path("LIST.TXT"));
+    if (c.present) Put("LIST.TXT", c.before);
+    EXPECT_TRUE(AppendLogLine("313-555-1234", true, true, "DETROIT", "Motor City")) << c.what;
+    EXPECT_EQ(Get("LIST.TXT"), c.after) << c.what;
+  }
+  EXPECT_EQ(SimKitRefusalTones(), 0);
+}
+
+TEST_F(NumberLog, LinesFollowOneAnother) {
+  bool failed = true;
+  OpenLog(failed);
+  ASSERT_FALSE(failed);
+  AppendLogLine("212-555-0143", false, true, "NYC", "Gotham Nights");
+  AppendLogLine("907-555-0100", false, false, "", "");
+  EXPECT_EQ(Get("LIST.TXT"), Header +
+                                 "212-555-0143   NYC  Gotham Nights\r\n"
+                                 "907-555-0100          \r\n");  // empty description ends in the blank
+}
+
+TEST_F(NumberLog, LostLineSoundsTheRefusalTone) {
+  struct Case { const char* what; std::string name; } cases[] = {
+      {"device full", "/DEV/FULL"},
+      {"folder gone", "GONE\\LIST.TXT"},
+      {"a folder of that name", "DIR"},
+  };
+  std::filesystem::create_directory(Path("DIR"));
+  int tones = 0;
+  for (const auto& c : cases) {
+    OutputFileName = c.name;
+    EXPECT_FALSE(AppendLogLine("313-555-1234", false, false, "", "x")) << c.what;
+    EXPECT_EQ(SimKitRefusalTones(), ++tones) << c.what;
+  }
+  EXPECT_EQ(Listing(), "DIR ");
+}
+
+}  // namespace
