@@ -1,0 +1,98 @@
+#include "pfxtool/Frame.h"
+
+#include "platform/dos/DosConsole.h"
+
+PrefixRecord WorkingRecord;
+std::uint16_t PrefixCount = 0;
+std::uint16_t ListingColumn = 0;
+
+namespace {
+
+constexpr std::string_view Title = "Local Data File Initializer for Num Trap 2.00";
+constexpr int ValuesPerLine = 15;
+
+constexpr std::string_view UsageLines[] = {
+    "Usage:  PFXTOOL  <Command>  <Filename1>  [Filename2]  [Prefixes]",
+    "",
+    "-Read Docs for information on file formats.",
+    "-[] commands are optional.",
+    "",
+    "  a   - Add Prefixes:       <DataFile>  <Prefixes>",
+    "  c,d - Create DAT:         <TextFile>  <DataFile>",
+    "  p   - Print Prefixes:     <DataFile>",
+    "  r   - Remove Prefixes:    <DataFile>  <Prefixes>",
+    "  t   - Text File Create:   <DataFile>  <TextFile>",
+    "",
+    "Examples:",
+    "pfxtool -a detroit.dat  356 325 465     -add 356,325,465 to DETROIT.DAT",
+    "pfxtool -c detroit.txt  detroit.dat     -create DETROIT.DAT from DETROIT.TXT",
+    "pfxtool -p detroit.dat                  -print DETROIT.DAT",
+    "pfxtool -r detroit.dat  356 325 465     -remove 356,325,465 from DETROIT.DAT",
+    "pfxtool -t detroit.dat  detroit.txt     -create DETROIT.TXT from DETROIT.DAT",
+    "",
+    " .DAT files are Num Trap compatible local files.",
+    " .TXT files are text files formatted according to PFXTOOL.DOC.",
+};
+
+}  // namespace
+
+void ResetFrame() {
+  ClearRecord(WorkingRecord);
+  PrefixCount = 0;
+  ListingColumn = 0;
+}
+
+void WriteBanner() {
+  DosConsoleWriteLine();
+  DosConsoleWriteLine(Title);
+  char rule[Title.size() + 1];
+  for (char& c : rule) c = '=';
+  DosConsoleWriteLine(std::string_view(rule, sizeof rule));
+  DosConsoleWriteLine();
+}
+
+void WriteUsage() {
+  for (std::string_view line : UsageLines) DosConsoleWriteLine(line);
+}
+
+void ErrorExit(std::string_view message) {
+  DosConsoleWriteLine();
+  DosConsoleWriteLine(message);
+  DosConsoleWriteLine();
+  DosConsoleWriteLine();
+}
+
+void ListPrefixes() {
+  PrefixCount = 0;
+  ListingColumn = 0;
+  for (int p = NextPrefix(WorkingRecord, 0); p >= 0; p = NextPrefix(WorkingRecord, p + 1)) {
+    ++PrefixCount;
+    ++ListingColumn;
+    DosConsoleWriteInt(p);
+    DosConsoleWrite(" ");
+    if (ListingColumn == ValuesPerLine) {
+      ListingColumn = 0;
+      DosConsoleWriteLine();
+    }
+  }
+}
+
+void WriteReportHead() {
+  ListPrefixes();
+  DosConsoleWriteLine();
+  DosConsoleWriteLine();
+  DosConsoleWrite("Area Code  : ");
+  DosConsoleWriteInt(WorkingRecord.AreaCode);
+  DosConsoleWriteLine();
+  WriteReportLine("City Code  : ", WorkingRecord.CityCode.View());
+}
+
+void WriteReportLine(std::string_view label, std::string_view value) {
+  DosConsoleWrite(label);
+  DosConsoleWriteLine(value);
+}
+
+void WriteCountLine() {
+  DosConsoleWriteInt(PrefixCount);
+  DosConsoleWriteLine(" Prefixes in area code");
+}

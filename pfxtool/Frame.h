@@ -1,0 +1,31 @@
+#pragma once
+// What every PFXTOOL run shares: the banner, the usage text, the error exit,
+// the prefix listing and the closing report. All of it goes to the console.
+#include <cstdint>
+#include <string_view>
+
+#include "common/PrefixRecord.h"
+
+// The record the command reads, changes and writes, and what the listing
+// counted; reset by ResetFrame.
+extern PrefixRecord WorkingRecord;
+extern std::uint16_t PrefixCount;
+extern std::uint16_t ListingColumn;
+void ResetFrame();
+
+void WriteBanner();
+void WriteUsage();
+// An empty line, the message, two empty lines. The command then returns:
+// nothing is written after it.
+void ErrorExit(std::string_view message);
+
+// Every member of WorkingRecord's prefixes in ascending order, each followed
+// by a blank, 15 to a line; a last partial line is left open. Sets PrefixCount.
+void ListPrefixes();
+// The listing, then the start of the report: line end, empty line, the area
+// code and city code lines. The command's own lines follow.
+void WriteReportHead();
+// A report line made of a label and a value, e.g. "Data File  : " + name.
+void WriteReportLine(std::string_view label, std::string_view value);
+// The closing line: PrefixCount + " Prefixes in area code".
+void WriteCountLine();

@@ -1,0 +1,41 @@
+#include "common/ExchangeFiles.h"
+#include "common/UpCaseArg.h"
+#include "pfxtool/Commands.h"
+#include "pfxtool/Frame.h"
+#include "pfxtool/TextFormat.h"
+#include "platform/dos/DosCommandTail.h"
+#include "platform/dos/DosConsole.h"
+#include "platform/dos/DosFile.h"
+
+void CreateCommand() {
+  if (DosParamCount() < 3) return WriteUsage();  // no data file named
+  const auto textName = UpCaseArg(DosParamStr(2));
+  const auto dataName = UpCaseArg(DosParamStr(3));
+  DosFile text;
+  if (!DosOpenRead(text, textName)) return ErrorExit("Invalid Input File.");
+  const bool read = ReadExchangeText(text, WorkingRecord);
+  DosClose(text);
+  if (!read) return ErrorExit("Invalid Input File.");
+  // stored before the report, so that a failed store shows only its error
+  if (!StoreLocalRecord(dataName, WorkingRecord)) return ErrorExit(DataFileNotWritten);
+  WriteReportHead();
+  WriteReportLine("Text File  : ", textName);
+  WriteReportLine("Data File  : ", dataName);
+  DosConsoleWriteLine();
+  WriteCountLine();
+}
+
+void TextCommand() {
+  if (DosParamCount() < 3) return WriteUsage();  // no text file named
+  const auto dataName = UpCaseArg(DosParamStr(2));
+  const auto textName = UpCaseArg(DosParamStr(3));
+  if (!LoadLocalRecord(dataName, WorkingRecord)) return ErrorExit("Invalid File to be Printed.");
+  static char image[ExchangeTextMax];
+  const std::size_t n = FormatExchangeText(WorkingRecord, image);
+  if (!DosStoreFile(textName, image, n)) return ErrorExit("Invalid text file to be Printed to.");
+  WriteReportHead();
+  WriteReportLine("Data File  : ", dataName);
+  WriteReportLine("Text File  : ", textName);
+  DosConsoleWriteLine();
+  WriteCountLine();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The exchange text file: the editable form of a local data file.
+//
+//   313 DETROIT        header: area code, one separator, city code (15 max)
+//   325                one prefix per line, a remark may follow a blank
+//   356
+//
+// Reading skips blanks and empty lines before every number; only prefixes
+// 201 to 999 are taken, others are skipped. Lines end in CR, CR LF or LF;
+// Ctrl-Z ends the text. Writing gives the header and one line per member,
+// ascending, each ending in CR LF, and nothing else.
+#include <cstddef>
+
+#include "common/PrefixRecord.h"
+#include "platform/dos/DosFile.h"
+
+// Reads the whole text into rec, which starts as the empty record. False
+// when a header or prefix line does not begin with a decimal number that
+// fits in 16 bits, or the file cannot be read; rec is then not to be used.
+bool ReadExchangeText(DosFile& f, PrefixRecord& rec);
+
+// The largest text the writer makes: header, then 1024 lines of 4 digits.
+inline constexpr std::size_t ExchangeTextMax = 6 + 1 + LocalFormCityCodeMax + 2 + PrefixLimit * 6;
+
+// Writes the text for rec into out; returns its length.
+std::size_t FormatExchangeText(const PrefixRecord& rec, char (&out)[ExchangeTextMax]);

@@ -1,0 +1,336 @@
+// Golden runs of build/pfxtool: standard output line for line and every file
+// of the folder byte for byte, for each command, each error and the listing.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/PrefixRecord.h"
+#include "tests/pfxtool/PfxRun.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+std::string Dat(int area, std::string_view city, const std::vector<int>& prefixes) {
+  PrefixRecord r;
+  r.AreaCode = static_cast<std::int16_t>(area);
+  r.CityCode = city;
+  for (int p : prefixes) AddPrefix(r, p);
+  std::uint8_t block[LocalFormSize];
+  EncodeLocalForm(r, block);
+  return std::string(reinterpret_cast<const char*>(block), sizeof block);
+}
+
+std::vector<int> Range(int from, int count) {
+  std::vector<int> v;
+  for (int i = 0; i < count; ++i) v.push_back(from + i);
+  return v;
+}
+
+const std::string Usage =
+    "Usage:  PFXTOOL  <Command>  <Filename1>  [Filename2]  [Prefixes]\n"
+    "\n"
+    "-Read Docs for information on file formats.\n"
+    "-[] commands are optional.\n"
+    "\n"
+    "  a   - Add Prefixes:       <DataFile>  <Prefixes>\n"
+    "  c,d - Create DAT:         <TextFile>  <DataFile>\n"
+    "  p   - Print Prefixes:     <DataFile>\n"
+    "  r   - Remove Prefixes:    <DataFile>  <Prefixes>\n"
+    "  t   - Text File Create:   <DataFile>  <TextFile>\n"
+    "\n"
+    "Examples:\n"
+    "pfxtool -a detroit.dat  356 325 465     -add 356,325,465 to DETROIT.DAT\n"
+    "pfxtool -c detroit.txt  detroit.dat     -create DETROIT.DAT from DETROIT.TXT\n"
+    "pfxtool -p detroit.dat                  -print DETROIT.DAT\n"
+    "pfxtool -r detroit.dat  356 325 465     -remove 356,325,465 from DETROIT.DAT\n"
+    "pfxtool -t detroit.dat  detroit.txt     -create DETROIT.TXT from DETROIT.DAT\n"
+    "\n"
+    " .DAT files are Num Trap compatible local files.\n"
+    " .TXT files are text files formatted according to PFXTOOL.DOC.\n";
+
+std::string Error(const std::string& message) { return "\n" + message + "\n\n\n"; }
+
+// The report of a command after its listing line(s).
+std::string Report(const std::string& listing, int area, const std::string& city, const std::string& files,
+                   int count) {
+  return listing + "\n\nArea Code  : " + std::to_string(area) + "\nCity Code  : " + city + "\n" + files +
+         std::to_string(count) + " Prefixes in area code\n";
+}
+
+const std::string Detroit = Dat(313, "DETROIT", {325, 356, 465});
+const std::string DetroitText = "313 DETROIT\r\n325\r\n356\r\n465\r\n";
+const std::string DetroitReportP = Report("325 356 465 ", 313, "DETROIT", "Data File  : DETROIT.DAT\n\n", 3);
+
+struct Golden {
+  const char* name;
+  Files before;
+  std::vector<std::string> args;
+  std::string out;                // what follows the banner
+  std::optional<Files> after;     // nullopt: every file exactly as before
+  long fileSizeLimit = -1;
+};
+
+std::ostream& operator<<(std::ostream& os, const Golden& g) { return os << g.name; }
+
+class GoldenRun : public TempDirTest, public ::testing::WithParamInterface<Golden> {};
+
+TEST_P(GoldenRun, OutputAndFiles) {
+  const Golden& g = GetParam();
+  for (const auto& [name, bytes] : g.before) Put(name, bytes);
+  const PfxResult r = RunPfxTool(g.args, g.fileSizeLimit);
+  EXPECT_EQ(r.status, 0);
+  ASSERT_EQ(r.out.substr(0, std::string(Banner).size()), Banner);
+  EXPECT_EQ(r.out.substr(std::string(Banner).size()), g.out);
+  EXPECT_EQ(Snapshot(dir_), g.after ? *g.after : g.before);
+}
+
+std::string Name(const ::testing::TestParamInfo<Golden>& info) { return info.param.name; }
+
+// --- the frame: usage, command letters, listing breaks, names -------------
+
+const Golden FrameCases[] = {
+    {"NoArguments", {}, {}, Usage, {}},
+    {"OneArgument", {}, {"p"}, Usage, {}},
+    {"BlankArgumentsAreNone", {}, {" ", "p\t"}, Usage, {}},
+    {"ThreeCharacterCommand", {{"X.DAT", Detroit}}, {"pxy", "x.dat"}, Usage, {}},
+    {"LongCommand", {{"X.DAT", Detroit}}, {"abc", "x.dat", "356"}, Usage, {}},
+    {"UnknownLetter", {{"X.DAT", Detroit}}, {"x", "x.dat"}, Usage, {}},
+    {"DashAlone", {{"X.DAT", Detroit}}, {"-", "x.dat"}, Usage, {}},
+    {"TwoDashes", {{"X.DAT", Detroit}}, {"--", "x.dat"}, Usage, {}},
+    {"DashDigit", {{"X.DAT", Detroit}}, {"-1", "x.dat"}, Usage, {}},
+    {"PrintLower", {{"DETROIT.DAT", Detroit}}, {"p", "detroit.dat"}, DetroitReportP, {}},
+    {"PrintDashUpper", {{"DETROIT.DAT", Detroit}}, {"-P", "detroit.dat"}, DetroitReportP, {}},
+    {"PrintSlash", {{"DETROIT.DAT", Detroit}}, {"/p", "detroit.dat"}, DetroitReportP, {}},
+    {"PrintTwoLetters", {{"DETROIT.DAT", Detroit}}, {"PX", "detroit.dat"}, DetroitReportP, {}},
+    {"PrintIgnoresFurtherArguments", {{"DETROIT.DAT", Detroit}}, {"p", "detroit.dat", "x", "abc"}, DetroitReportP, {}},
+    {"ArgumentsSplitAtBlanks", {{"DETROIT.DAT", Detroit}}, {"p detroit.dat"}, DetroitReportP, {}},
+    {"LowerCaseNameFindsMixedCaseFile", {{"Detroit.Dat", Detroit}}, {"p", "detroit.dat"}, DetroitReportP, {}},
+    {"LowerCaseFileFound", {{"detroit.dat", Detroit}}, {"p", "DETROIT.DAT"}, DetroitReportP, {}},
+    {"NoPrefixes",
+     {{"E.DAT", Dat(-1, "", {})}},
+     {"p", "e.dat"},
+     Report("\n", -1, "", "Data File  : E.DAT\n\n", 0).substr(1),  // no listing line at all
+     {}},
+    {"FifteenPrefixesOneFullLine",
+     {{"F.DAT", Dat(1, "F", Range(201, 15))}},
+     {"p", "f.dat"},
+     Report("201 202 203 204 205 206 207 208 209 210 211 212 213 214 215 \n", 1, "F",
+            "Data File  : F.DAT\n\n", 15),
+     {}},
+    {"SixteenPrefixes",
+     {{"F.DAT", Dat(1, "F", Range(201, 16))}},
+     {"p", "f.dat"},
+     Report("201 202 203 204 205 206 207 208 209 210 211 212 213 214 215 \n216 ", 1, "F",
+            "Data File  : F.DAT\n\n", 16),
+     {}},
+    {"ThirtyPrefixesAndTheEdgesOfTheSets",
+     {{"F.DAT", Dat(1, "F", []{ auto v = Range(301, 27); v.insert(v.begin(), 0); v.push_back(1000); v.push_back(1023); return v; }())}},
+     {"p", "f.dat"},
+     Report("0 301 302 303 304 305 306 307 308 309 310 311 312 313 314 \n"
+            "315 316 317 318 319 320 321 322 323 324 325 326 327 1000 1023 \n",
+            1, "F", "Data File  : F.DAT\n\n", 30),
+     {}},
+    {"LongNameCutTo20",
+     {{"ABCDEFGHIJKLMNOPQRST", Detroit}},
+     {"p", "abcdefghijklmnopqrstuvwxy"},
+     Report("325 356 465 ", 313, "DETROIT", "Data File  : ABCDEFGHIJKLMNOPQRST\n\n", 3),
+     {}},
+    {"DriveLetterAndBackslashes",
+     {{"sub/dir/x.dat", Detroit}},
+     {"p", "a:sub\\dir\\x.dat"},
+     Report("325 356 465 ", 313, "DETROIT", "Data File  : A:SUB\\DIR\\X.DAT\n\n", 3),
+     {}},
+    {"ShortDataFileReadAsFarAsItGoes",
+     {{"S.DAT", std::string("\x39\x01\x03" "ABC", 6)}},
+     {"p", "s.dat"},
+     Report("\n", 313, "ABC", "Data File  : S.DAT\n\n", 0).substr(1),
+     {}},
+};
+INSTANTIATE_TEST_SUITE_P(Frame, GoldenRun, ::testing::ValuesIn(FrameCases), Name);
+
+// --- add and remove ---------------------------------------------------------
+
+const std::string Empty313 = Dat(313, "DETROIT", {});
+
+std::string AddReport(const std::string& listing, int n, int count, const char* word = "added") {
+  return Report(listing, 313, "DETROIT",
+                "Data File  : DETROIT.DAT\n\n" + std::to_string(n) + " Prefixes " + word + ".\n\n", count);
+}
+
+const Golden PrefixCases[] = {
+    {"AddExample", {{"DETROIT.DAT", Empty313}}, {"-a", "detroit.dat", "356", "325", "465"},
+     AddReport("325 356 465 ", 3, 3), Files{{"DETROIT.DAT", Detroit}}},
+    {"AddByteImage", {{"DETROIT.DAT", Empty313}}, {"a", "detroit.dat", "356", "325", "465"},
+     AddReport("325 356 465 ", 3, 3),
+     Files{{"DETROIT.DAT", std::string("\x39\x01\x07" "DETROIT", 10) + std::string(8 + 40, '\0') + "\x20" +
+                               std::string(3, '\0') + "\x10" + std::string(13, '\0') + "\x02" +
+                               std::string(69, '\0')}}},
+    {"AddUpper", {{"DETROIT.DAT", Empty313}}, {"A", "detroit.dat", "356"}, AddReport("356 ", 1, 1),
+     Files{{"DETROIT.DAT", Dat(313, "DETROIT", {356})}}},
+    {"AddSlash", {{"DETROIT.DAT", Empty313}}, {"/A", "detroit.dat", "356"}, AddReport("356 ", 1, 1),
+     Files{{"DETROIT.DAT", Dat(313, "DETROIT", {356})}}},
+    {"AddDigitSwitch", {{"DETROIT.DAT", Empty313}}, {"1a", "detroit.dat", "356"}, AddReport("356 ", 1, 1),
+     Files{{"DETROIT.DAT", Dat(313, "DETROIT", {356})}}},
+    {"AddTwoLetters", {{"DETROIT.DAT", Empty313}}, {"ab", "detroit.dat", "356"}, AddReport("356 ", 1, 1),
+     Files{{"DETROIT.DAT", Dat(313, "DETROIT", {356})}}},
+    {"AddOutOfRangeStoresAgain", {{"DETROIT.DAT", Detroit}}, {"a", "detroit.dat", "1", "1000", "-5", "70000", "-99999"},
+     AddReport("325 356 465 ", 5, 3), Files{{"DETROIT.DAT", Detroit}}},
+    {"AddRangeEdgesSignsAndZeros", {{"DETROIT.DAT", Empty313}}, {"a", "detroit.dat", "2", "999", "0356", "+325", "00000000000000000000465"},
+     AddReport("2 325 356 465 999 ", 5, 5), Files{{"DETROIT.DAT", Dat(313, "DETROIT", {2, 325, 356, 465, 999})}}},
+    {"AddPresentCountsButChangesNothing", {{"DETROIT.DAT", Detroit}}, {"a", "detroit.dat", "356", "356"},
+     AddReport("325 356 465 ", 2, 3), Files{{"DETROIT.DAT", Detroit}}},
+    {"AddCutsFileToOneRecord", {{"DETROIT.DAT", Empty313 + Detroit}}, {"a", "detroit.dat", "500"},
+     AddReport("500 ", 1, 1), Files{{"DETROIT.DAT", Dat(313, "DETROIT", {500})}}},
+    {"AddKeepsTheFileSpelling", {{"detroit.dat", Empty313}}, {"a", "DETROIT.DAT", "500"},
+     AddReport("500 ", 1, 1), Files{{"detroit.dat", Dat(313, "DETROIT", {500})}}},
+    {"AddKeepsPrefixesAbove999", {{"DETROIT.DAT", Dat(313, "DETROIT", {1000, 1023})}}, {"a", "detroit.dat", "201"},
+     AddReport("201 1000 1023 ", 1, 3), Files{{"DETROIT.DAT", Dat(313, "DETROIT", {201, 1000, 1023})}}},
+    {"RemoveExample", {{"DETROIT.DAT", Detroit}}, {"-r", "detroit.dat", "356", "325", "465"},
+     AddReport("", 3, 0, "removed").replace(0, 1, "\n"), Files{{"DETROIT.DAT", Empty313}}},
+    {"RemoveAbsentAndOutOfRange", {{"DETROIT.DAT", Detroit}}, {"r", "detroit.dat", "357", "1", "1000", "325"},
+     AddReport("356 465 ", 4, 2, "removed"), Files{{"DETROIT.DAT", Dat(313, "DETROIT", {356, 465})}}},
+    {"RemoveBelowTheTextRange", {{"DETROIT.DAT", Dat(313, "DETROIT", {150, 356})}}, {"r", "detroit.dat", "150"},
+     AddReport("356 ", 1, 1, "removed"), Files{{"DETROIT.DAT", Dat(313, "DETROIT", {356})}}},
+    {"AddNoPrefixesEvenWithoutFile", {}, {"a", "x.dat"}, Error("No Prefixes specified."), {}},
+    {"RemoveNoPrefixes", {{"X.DAT", Detroit}}, {"r", "x.dat"}, Error("No Prefixes specified."), {}},
+    {"AddMissingFileIsNotCreated", {}, {"a", "x.dat", "356"}, Error("Invalid Data File."), {}},
+    {"RemoveMissingFile", {}, {"r", "x.dat", "356"}, Error("Invalid Data File."), {}},
+    {"AddDirectory", {{"X.DAT/inner", ""}}, {"a", "x.dat", "356"}, Error("Invalid Data File."), {}},
+    {"AddInvalidAfterValid", {{"X.DAT", Empty313}}, {"a", "x.dat", "356", "abc"}, Error("Invalid Prefixes"), {}},
+    {"AddComma", {{"X.DAT", Empty313}}, {"a", "x.dat", "356,325"}, Error("Invalid Prefixes"), {}},
+    {"AddHex", {{"X.DAT", Empty313}}, {"a", "x.dat", "$164"}, Error("Invalid Prefixes"), {}},
+    {"AddSignAlone", {{"X.DAT", Empty313}}, {"a", "x.dat", "-"}, Error("Invalid Prefixes"), {}},
+    {"RemoveInvalid", {{"X.DAT", Detroit}}, {"r", "x.dat", "325", "3x5"}, Error("Invalid Prefixes"), {}},
+    {"AddStoreFails", {{"X.DAT", Empty313}}, {"a", "x.dat", "356"}, Error("Unable to write Data File."), {}, 0},
+    {"RemoveStoreFails", {{"X.DAT", Detroit}}, {"r", "x.dat", "356"}, Error("Unable to write Data File."), {}, 0},
+    {"PrintMissing", {}, {"p", "x.dat"}, Error("Invalid File to be Printed"), {}},
+};
+INSTANTIATE_TEST_SUITE_P(Prefixes, GoldenRun, ::testing::ValuesIn(PrefixCases), Name);
+
+// --- create and text -----------------------------------------------------
+
+std::string CreateReport(const std::string& listing, int area, const std::string& city, int count,
+                         const std::string& text = "D.TXT", const std::string& data = "D.DAT") {
+  return Report(listing, area, city, "Text File  : " + text + "\nData File  : " + data + "\n\n", count);
+}
+std::string TextReport(const std::string& listing, int area, const std::string& city, int count) {
+  return Report(listing, area, city, "Data File  : D.DAT\nText File  : D.TXT\n\n", count);
+}
+
+const Golden TextCases[] = {
+    {"CreateExample", {{"detroit.txt", DetroitText}}, {"c", "detroit.txt", "detroit.dat"},
+     CreateReport("325 356 465 ", 313, "DETROIT", 3, "DETROIT.TXT", "DETROIT.DAT"),
+     Files{{"detroit.txt", DetroitText}, {"DETROIT.DAT", Detroit}}},
+    {"CreateWithD", {{"D.TXT", DetroitText}}, {"-d", "d.txt", "d.dat"},
+     CreateReport("325 356 465 ", 313, "DETROIT", 3), Files{{"D.TXT", DetroitText}, {"D.DAT", Detroit}}},
+    {"CreateReplacesAndCutsToOneRecord", {{"D.TXT", DetroitText}, {"d.dat", Empty313 + Empty313}}, {"c", "d.txt", "d.dat"},
+     CreateReport("325 356 465 ", 313, "DETROIT", 3), Files{{"D.TXT", DetroitText}, {"d.dat", Detroit}}},
+    {"CreateFromEmptyText", {{"D.TXT", ""}}, {"c", "d.txt", "d.dat"},
+     CreateReport("\n", 0, "", 0).substr(1), Files{{"D.TXT", ""}, {"D.DAT", Dat(0, "", {})}}},
+    {"CreateTwoBlanksKeepLeadingBlank", {{"D.TXT", "313  DETROIT\r\n"}}, {"c", "d.txt", "d.dat"},
+     CreateReport("\n", 313, " DETROIT", 0).substr(1), Files{{"D.TXT", "313  DETROIT\r\n"}, {"D.DAT", Dat(313, " DETROIT", {})}}},
+    {"CreateLongCityCut", {{"D.TXT", "313 A CITY NAME THAT IS LONG\r\n"}}, {"c", "d.txt", "d.dat"},
+     CreateReport("\n", 313, "A CITY NAME THA", 0).substr(1),
+     Files{{"D.TXT", "313 A CITY NAME THAT IS LONG\r\n"}, {"D.DAT", Dat(313, "A CITY NAME THA", {})}}},
+    {"CreateRangeAndRemarks",
+     {{"D.TXT", "\r\n  313 DETROIT \r\n356 EAST SIDE\r\n\r\n201\r\n999\r\n200\r\n1000\r\n0\r\n356\r\n-400\r\n\r\n"}},
+     {"c", "d.txt", "d.dat"},
+     CreateReport("201 356 999 ", 313, "DETROIT ", 3),
+     Files{{"D.TXT", "\r\n  313 DETROIT \r\n356 EAST SIDE\r\n\r\n201\r\n999\r\n200\r\n1000\r\n0\r\n356\r\n-400\r\n\r\n"},
+           {"D.DAT", Dat(313, "DETROIT ", {201, 356, 999})}}},
+    {"CreateBareLfAndCtrlZ", {{"D.TXT", "-12 X\tY\n 0300\n\t301 x\n\x1a" "302\n"}}, {"c", "d.txt", "d.dat"},
+     CreateReport("300 301 ", -12, "X\tY", 2),
+     Files{{"D.TXT", "-12 X\tY\n 0300\n\t301 x\n\x1a" "302\n"}, {"D.DAT", Dat(-12, "X\tY", {300, 301})}}},
+    {"CreateAreaCodeAlone", {{"D.TXT", "313\r\n400\r\n"}}, {"c", "d.txt", "d.dat"},
+     CreateReport("400 ", 313, "", 1), Files{{"D.TXT", "313\r\n400\r\n"}, {"D.DAT", Dat(313, "", {400})}}},
+    {"CreateNoSeparatorAtEnd", {{"D.TXT", "313"}}, {"c", "d.txt", "d.dat"},
+     CreateReport("\n", 313, "", 0).substr(1), Files{{"D.TXT", "313"}, {"D.DAT", Dat(313, "", {})}}},
+    {"CreateLastLineWithoutLineEnd", {{"D.TXT", "313 D\r\n400"}}, {"c", "d.txt", "d.dat"},
+     CreateReport("400 ", 313, "D", 1), Files{{"D.TXT", "313 D\r\n400"}, {"D.DAT", Dat(313, "D", {400})}}},
+    {"CreateMissingText", {{"D.DAT", Detroit}}, {"c", "d.txt", "d.dat"}, Error("Invalid Input File."), {}},
+    {"CreateMissingDataName", {{"D.TXT", DetroitText}}, {"c", "d.txt"}, Usage, {}},
+    {"CreateBadHeader", {{"D.TXT", "DETROIT 313\r\n356\r\n"}, {"D.DAT", Detroit}}, {"c", "d.txt", "d.dat"},
+     Error("Invalid Input File."), {}},
+    {"CreateHeaderTooBig", {{"D.TXT", "40000 X\r\n356\r\n"}}, {"c", "d.txt", "d.dat"}, Error("Invalid Input File."), {}},
+    {"CreateCommaPrefix", {{"D.TXT", "313 D\r\n356,325\r\n"}, {"D.DAT", Detroit}}, {"c", "d.txt", "d.dat"},
+     Error("Invalid Input File."), {}},
+    {"CreatePrefixTooBig", {{"D.TXT", "313 D\r\n356\r\n99999\r\n"}}, {"c", "d.txt", "d.dat"}, Error("Invalid Input File."), {}},
+    {"CreateHexPrefix", {{"D.TXT", "313 D\r\n$164\r\n"}}, {"c", "d.txt", "d.dat"}, Error("Invalid Input File."), {}},
+    {"CreateStoreFails", {{"D.TXT", DetroitText}, {"D.DAT", Empty313}}, {"c", "d.txt", "d.dat"},
+     Error("Unable to write Data File."), {}, 0},
+    {"CreateIntoDirectory", {{"D.TXT", DetroitText}, {"D.DAT/x", ""}}, {"c", "d.txt", "d.dat"},
+     Error("Unable to write Data File."), {}},
+    {"TextExample", {{"D.DAT", Dat(313, "DETROIT", {465, 325, 356})}}, {"t", "d.dat", "d.txt"},
+     TextReport("325 356 465 ", 313, "DETROIT", 3), Files{{"D.DAT", Detroit}, {"D.TXT", DetroitText}}},
+    {"TextEmptyCityAndOddPrefixes", {{"D.DAT", Dat(-7, "", {0, 150, 1023})}}, {"-T", "d.dat", "d.txt"},
+     TextReport("0 150 1023 ", -7, "", 3), Files{{"D.DAT", Dat(-7, "", {0, 150, 1023})}, {"D.TXT", "-7 \r\n0\r\n150\r\n1023\r\n"}}},
+    {"TextReplacesExisting", {{"D.DAT", Detroit}, {"d.txt", "old text that is longer than the new one\r\n"}}, {"t", "d.dat", "d.txt"},
+     TextReport("325 356 465 ", 313, "DETROIT", 3), Files{{"D.DAT", Detroit}, {"d.txt", DetroitText}}},
+    {"TextMissingData", {}, {"t", "d.dat", "d.txt"}, Error("Invalid File to be Printed."), {}},
+    {"TextMissingTextName", {{"D.DAT", Detroit}}, {"t", "d.dat"}, Usage, {}},
+    {"TextIntoDirectory", {{"D.DAT", Detroit}, {"D.TXT/x", ""}}, {"t", "d.dat", "d.txt"},
+     Error("Invalid text file to be Printed to."), {}},
+    {"TextIntoMissingFolder", {{"D.DAT", Detroit}}, {"t", "d.dat", "no\\d.txt"},
+     Error("Invalid text file to be Printed to."), {}},
+    {"TextWriteFails", {{"D.DAT", Detroit}, {"D.TXT", "keep"}}, {"t", "d.dat", "d.txt"},
+     Error("Invalid text file to be Printed to."), {}, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Text, GoldenRun, ::testing::ValuesIn(TextCases), Name);
+
+// --- whole sessions ---------------------------------------------------------
+
+using Session = TempDirTest;
+
+TEST_F(Session, TextRoundTripKeepsTheRecord) {
+  Put("D.DAT", Dat(313, "MY CITY  ", {201, 250, 999, 150, 1000}));
+  ASSERT_EQ(RunPfxTool({"t", "d.dat", "d.txt"}).status, 0);
+  ASSERT_EQ(RunPfxTool({"c", "d.txt", "e.dat"}).status, 0);
+  // the same record, except the prefixes that the text reader never takes
+  EXPECT_EQ(Get("E.DAT"), Dat(313, "MY CITY  ", {201, 250, 999}));
+}
+
+TEST_F(Session, ReadOnlyFilesCountAsMissing) {
+  Put("D.DAT", Detroit);
+  Put("D.TXT", DetroitText);
+  std::filesystem::permissions(Path("D.DAT"), std::filesystem::perms::owner_read);
+  std::filesystem::permissions(Path("D.TXT"), std::filesystem::perms::owner_read);
+  const Files before = Snapshot(dir_);
+  const std::string banner = Banner;
+  EXPECT_EQ(RunPfxTool({"a", "d.dat", "500"}).out, banner + Error("Invalid Data File."));
+  EXPECT_EQ(RunPfxTool({"p", "d.dat"}).out, banner + Error("Invalid File to be Printed"));
+  EXPECT_EQ(RunPfxTool({"t", "d.dat", "x.txt"}).out, banner + Error("Invalid File to be Printed."));
+  EXPECT_EQ(RunPfxTool({"c", "d.txt", "d.dat"}).out, banner + Error("Unable to write Data File."));
+  std::filesystem::permissions(Path("D.DAT"), std::filesystem::perms::owner_all);
+  EXPECT_EQ(RunPfxTool({"t", "d.dat", "d.txt"}).out, banner + Error("Invalid text file to be Printed to."));
+  std::filesystem::permissions(Path("D.DAT"), std::filesystem::perms::owner_read);
+  EXPECT_EQ(Snapshot(dir_), before);
+  // a text file that may only be read is still read
+  EXPECT_EQ(RunPfxTool({"c", "d.txt", "new.dat"}).status, 0);
+  EXPECT_EQ(Get("NEW.DAT"), Detroit);
+}
+
+TEST_F(Session, OutputToAClosedPipeStillStoresTheFile) {
+  Put("D.TXT", DetroitText);
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  close(p[0]);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(p[1], 1);
+    const std::string program = std::string(NUMTRAP_BUILD_DIR) + "/pfxtool";
+    execl(program.c_str(), "pfxtool", "c", "d.txt", "d.dat", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(p[1]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Get("D.DAT"), Detroit);
+}
+
+}  // namespace
