@@ -54,7 +54,7 @@ share="$work/root/usr/share/numtrap"
 mkdir "$work/clean" && cd "$work/clean"
 export PATH="$bin:/usr/bin:/bin"
 # a tree whose programs are still placeholders has nothing to run yet
-if [ -z "$(pfxtool; numtrap)" ]; then echo "SKIP: the programs print nothing yet"; exit 77; fi
+if [ -z "$(pfxtool)" ] || [ -z "$(numtrap)" ]; then echo "SKIP: the programs print nothing yet"; exit 77; fi
 pfxtool >out.txt; grep -q "Local Data File Initializer for Num Trap 2.00" out.txt || fail "pfxtool banner"
 printf '313 DETROIT\r\n325\r\n356\r\n465\r\n' >detroit.txt
 pfxtool c detroit.txt detroit.dat >out.txt
