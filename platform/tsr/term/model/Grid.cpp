@@ -1,0 +1,155 @@
+// Cell operations on the screen shown now: erase, scroll, insert and delete, and the
+// repair of wide characters that an edit cut in half.
+#include <algorithm>
+
+#include "platform/tsr/term/model/Impl.h"
+
+namespace termmodel {
+
+namespace {
+
+// Blanks both halves of the wide character whose right half is at column c.
+void FixWideAtBefore(Cell* row, int c) {
+  if (c <= 0 || row[c - 1].width != 2) return;
+  Color bg = row[c - 1].pen.bg;
+  row[c - 1] = Cell{};
+  row[c - 1].pen.bg = bg;
+  row[c] = row[c - 1];
+}
+
+}  // namespace
+
+Cell ScreenModel::Impl::BlankCell() const {
+  Cell c;
+  c.pen.bg = pen.bg;
+  return c;
+}
+
+void ScreenModel::Impl::ClearCells(int r, int c0, int c1) {
+  c0 = std::max(c0, 0);
+  c1 = std::min(c1, cols);
+  if (c0 >= c1) return;
+  Cell* row = RowPtr(r);
+  std::fill(row + c0, row + c1, BlankCell());
+  FixWideAt(r, c0);
+  FixWideAt(r, c1);
+  Touch(r);
+}
+
+void ScreenModel::Impl::ClearRows(int r0, int r1) {
+  for (int r = std::max(r0, 0); r < std::min(r1, rows); ++r) {
+    Cell* row = RowPtr(r);
+    std::fill(row, row + cols, BlankCell());
+    Touch(r);
+  }
+}
+
+// Rows [top, bottom] move up by n; n blank rows come in at the bottom.
+void ScreenModel::Impl::ScrollUp(int top, int bottom, int n) {
+  int height = bottom - top + 1;
+  if (n <= 0 || height <= 0) return;
+  n = std::min(n, height);
+  if (top == 0 && bottom == rows - 1) {
+    g->base = (g->base + n) % rows;  // the ring turns; the old top rows are reused
+    moveGeneration = ++generation;
+  } else if (n < height) {
+    // rotate the physical rows of the region's slots
+    uint32_t tmp[kMaxRows];
+    for (int i = 0; i < height; ++i) {
+      int slot = (g->base + top + i) % rows;
+      tmp[i] = g->map[size_t(slot)];
+    }
+    for (int i = 0; i < height; ++i) {
+      int slot = (g->base + top + i) % rows;
+      g->map[size_t(slot)] = tmp[(i + n) % height];
+      g->gen[g->map[size_t(slot)]] = ++generation;
+    }
+  }
+  ClearRows(bottom - n + 1, bottom + 1);
+}
+
+// Rows [top, bottom] move down by n; n blank rows come in at the top.
+void ScreenModel::Impl::ScrollDown(int top, int bottom, int n) {
+  int height = bottom - top + 1;
+  if (n <= 0 || height <= 0) return;
+  n = std::min(n, height);
+  if (top == 0 && bottom == rows - 1) {
+    g->base = (g->base + rows - n) % rows;
+    moveGeneration = ++generation;
+  } else if (n < height) {
+    uint32_t tmp[kMaxRows];
+    for (int i = 0; i < height; ++i) {
+      int slot = (g->base + top + i) % rows;
+      tmp[i] = g->map[size_t(slot)];
+    }
+    for (int i = 0; i < height; ++i) {
+      int slot = (g->base + top + i) % rows;
+      g->map[size_t(slot)] = tmp[(i + height - n) % height];
+      g->gen[g->map[size_t(slot)]] = ++generation;
+    }
+  }
+  ClearRows(top, top + n);
+}
+
+// ICH: n blanks at the cursor, the rest of the row moves right (what falls off the
+// end is lost).
+void ScreenModel::Impl::InsertCells(int n) {
+  int c = cursor.col;
+  n = std::min(n, cols - c);
+  if (n <= 0) return;
+  Cell* row = RowPtr(cursor.row);
+  std::move_backward(row + c, row + cols - n, row + cols);
+  std::fill(row + c, row + c + n, BlankCell());
+  FixWideAt(cursor.row, c);
+  FixWideAt(cursor.row, c + n);
+  FixWideAt(cursor.row, cols);  // pushed across the end
+  Touch(cursor.row);
+}
+
+// DCH: n cells at the cursor go, the rest moves left, blanks come in at the end.
+void ScreenModel::Impl::DeleteCells(int n) {
+  int c = cursor.col;
+  n = std::min(n, cols - c);
+  if (n <= 0) return;
+  Cell* row = RowPtr(cursor.row);
+  // a wide character that loses a half becomes blanks before the cells move
+  if (row[c].width == 0) FixWideAtBefore(row, c);
+  if (c + n < cols && row[c + n].width == 0) FixWideAtBefore(row, c + n);
+  std::move(row + c + n, row + cols, row + c);
+  std::fill(row + cols - n, row + cols, BlankCell());
+  Touch(cursor.row);
+}
+
+// Called after an edit with a boundary at the left edge of column c: a wide character
+// that lost one of its halves there becomes blanks (keeping its background).
+void ScreenModel::Impl::FixWideAt(int r, int c) {
+  Cell* row = RowPtr(r);
+  if (c > 0 && c <= cols && row[c - 1].width == 2 && (c == cols || row[c].width != 0)) {
+    Color bg = row[c - 1].pen.bg;
+    row[c - 1] = Cell{};
+    row[c - 1].pen.bg = bg;
+  }
+  if (c >= 0 && c < cols && row[c].width == 0 && (c == 0 || row[c - 1].width != 2)) {
+    Color bg = row[c].pen.bg;
+    row[c] = Cell{};
+    row[c].pen.bg = bg;
+  }
+}
+
+void ScreenModel::Impl::FixRow(int r) {
+  Cell* row = RowPtr(r);
+  for (int c = 0; c < cols; ++c) {
+    if (row[c].width == 2) {
+      if (c + 1 >= cols || row[c + 1].width != 0) {
+        row[c] = Cell{};
+        row[c].pen.bg = pen.bg;
+      } else {
+        ++c;
+      }
+    } else if (row[c].width == 0) {
+      row[c] = Cell{};
+    }
+  }
+}
+
+}  // namespace termmodel

@@ -1,0 +1,161 @@
+// Inside of the screen model: the state of one model in one place, shared by the
+// files of this folder (parser, printing, controls, CSI, SGR, modes, serialiser).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/tsr/term/model/ScreenModel.h"
+
+namespace termmodel {
+
+inline constexpr int kMaxParams = 32;     // parameter slots kept; more are dropped
+inline constexpr int kMaxParamValue = 65535;
+inline constexpr int kMaxIntermediates = 2;
+inline constexpr int kKittyStackDepth = 16;
+
+// One screen's cells as a ring of rows: logical row r lives in physical row
+// map[(base + r) % rows]. Scrolling the whole screen moves base; scrolling a part
+// of it permutes map. Cells never move for a scroll.
+struct Grid {
+  std::vector<Cell> cells;       // rows * cols
+  std::vector<uint32_t> map;     // slot -> physical row
+  std::vector<uint64_t> gen;     // per physical row: generation of its last change
+  int base = 0;
+  SavedCursor saved;
+};
+
+enum class State : uint8_t {
+  Ground,
+  Escape,         // after ESC
+  EscIntermediate,
+  Csi,            // parameters, intermediates
+  CsiIgnore,      // malformed CSI: swallow up to the final byte
+  String,         // OSC, DCS, SOS, PM, APC: swallowed up to BEL (OSC) or ST
+};
+
+struct Params {
+  int value[kMaxParams];
+  bool colon[kMaxParams];  // slot was started by ':' (a sub-parameter)
+  int count = 0;           // slots in use (at least 1 once a CSI has begun)
+  int cur = 0;             // slot being written; may run past kMaxParams (then dropped)
+};
+
+struct ScreenModel::Impl {
+  int rows = 0, cols = 0;
+  Grid grids[2];              // 0 main, 1 alternate
+  Grid* g = &grids[0];        // the one shown now
+  Cursor cursor;
+  Pen pen;
+  Charsets charsets;
+  Modes modes;
+  ScrollRegion region;
+  std::vector<uint8_t> tabs;  // per column: 1 = tab stop
+  uint64_t generation = 0;
+  uint64_t moveGeneration = 0;  // last time the ring turned (every row moved)
+  char32_t lastPrinted = 0;     // for REP; 0 after anything but a character
+  uint8_t kittyStack[kKittyStackDepth] = {};
+  int kittyDepth = 0;
+
+  // parser
+  State state = State::Ground;
+  bool stringIsOsc = false;
+  uint8_t stringPrev = 0;       // previous byte inside a string (for UTF-8 ST)
+  uint8_t prefix = 0;           // CSI private marker < = > ?
+  uint8_t inter[kMaxIntermediates] = {};
+  int interCount = 0;
+  bool interOverflow = false;
+  Params params;
+  uint32_t utf8Code = 0;        // partial UTF-8 character
+  int utf8Need = 0;             // continuation bytes still expected
+  uint8_t utf8Min = 0x80, utf8Max = 0xBF;  // allowed range of the next byte
+
+  // ScreenModel.cpp
+  void ResetAll(int r, int c);
+  void ResetGrid(Grid& grid);
+  void SoftReset();
+  void ResizeTo(int r, int c);
+
+  // Grid.cpp
+  Cell* RowPtr(int r) {
+    int slot = g->base + r;
+    if (slot >= rows) slot -= rows;
+    return &g->cells[size_t(g->map[size_t(slot)]) * size_t(cols)];
+  }
+  const Cell* RowPtr(int r) const { return const_cast<Impl*>(this)->RowPtr(r); }
+  uint32_t PhysRow(int r) const {
+    int slot = g->base + r;
+    if (slot >= rows) slot -= rows;
+    return g->map[size_t(slot)];
+  }
+  void Touch(int r) { g->gen[PhysRow(r)] = ++generation; }
+  Cell BlankCell() const;  // erase colour: the pen's background only
+  void ClearCells(int r, int c0, int c1);  // [c0, c1) blanked with the erase colour
+  void ClearRows(int r0, int r1);          // [r0, r1)
+  void ScrollUp(int top, int bottom, int n);    // region rows [top, bottom]
+  void ScrollDown(int top, int bottom, int n);
+  void InsertCells(int n);
+  void DeleteCells(int n);
+  void FixWideAt(int r, int c);  // repair a wide character cut at column c's left edge
+  void FixRow(int r);            // repair every broken wide pair in a row
+
+  // Print.cpp
+  void PrintAsciiRun(const uint8_t* s, size_t n);
+  void Print(char32_t cp);
+  void PutGlyph(char32_t cp, int width);
+  void AddMark(char32_t cp);
+  void WrapIfPending();
+
+  // Controls.cpp (C0, ESC sequences, cursor motion shared with CSI)
+  void ExecuteC0(uint8_t b);
+  void ExecuteC1(uint32_t cp);
+  void DispatchEsc(uint8_t final);
+  void LineFeed();
+  void ReverseIndex();
+  void CarriageReturn();
+  void Backspace();
+  void Tab(int n);
+  void BackTab(int n);
+  void MoveTo(int r, int c);            // absolute, clamped, clears pending wrap
+  void MoveToOrigin(int r, int c);      // honours origin mode
+  void SaveCursor();
+  void RestoreCursor();
+  void SwitchScreen(bool alt, bool clearAlt);
+  int TopLimit() const;     // upper bound for vertical motion from the cursor
+  int BottomLimit() const;
+
+  // Csi.cpp
+  void DispatchCsi(uint8_t final);
+  int Param(int i, int def) const;  // default when absent or 0 (the usual rule)
+  int ParamRaw(int i, int def) const;  // default only when absent
+
+  // Sgr.cpp
+  void Sgr();
+
+  // ModesSet.cpp
+  void SetMode(bool on);        // CSI Pm h / l
+  void SetPrivateMode(bool on); // CSI ? Pm h / l
+  void KeyModifiers();          // CSI > Pp ; Pv m
+  void KittyKeys(uint8_t pfx);  // CSI > u, CSI < u, CSI = u
+
+  // Parser.cpp
+  void Feed(const uint8_t* s, size_t n);
+  void BeginCsi();
+  void BeginString(bool osc);
+  void CsiByte(uint8_t b);
+  void EscByte(uint8_t b);
+  void StringByte(uint8_t b);
+  void Utf8Byte(uint8_t b);
+  void Utf8Flush();  // an unfinished character becomes U+FFFD
+
+  // Serialize.cpp
+  void AppendState(std::string& out) const;
+};
+
+// Print.cpp: what an ASCII byte shows in a character set.
+char32_t MapCharset(Charset cs, uint8_t b);
+
+// Width.cpp: display width of a code point: 0 combining, 1, or 2.
+int CharWidth(char32_t cp);
+
+}  // namespace termmodel
