@@ -29,16 +29,20 @@ endfunction()
 
 # One GoogleTest program from every .cpp in the calling folder.
 #   numtrap_test_dir(test_common LIBS common)
+#   numtrap_test_dir(test_e2e_faults LIBS common LABELS e2e)
 function(numtrap_test_dir name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     NUMTRAP_BUILD_DIR="${PROJECT_BINARY_DIR}"
     NUMTRAP_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "NUMTRAP_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  set(_props ENVIRONMENT "NUMTRAP_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  if(ARG_LABELS)
+    list(APPEND _props LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
 endfunction()
 
 if(NUMTRAP_FUZZ AND NOT TARGET fuzz_targets)
