@@ -20,7 +20,7 @@ for f in /usr/bin/numtrap /usr/bin/pfxtool \
          /usr/share/man/man1/numtrap.1.gz /usr/share/man/man1/pfxtool.1.gz; do
   grep -qx "$f" "$work/files" || fail "missing $f"
 done
-if [ -f "$src/data/CMakeLists.txt" ]; then
+if [ -f "$src/tools/CMakeLists.txt" ]; then
   grep -qx /usr/share/numtrap/NUMTRAP.DAT "$work/files" || fail "missing NUMTRAP.DAT"
 fi
 if grep -Eq '^/usr/(lib|include)/|test_|bench_' "$work/files"; then
@@ -53,14 +53,14 @@ bin="$work/root/usr/bin"
 share="$work/root/usr/share/numtrap"
 mkdir "$work/clean" && cd "$work/clean"
 export PATH="$bin:/usr/bin:/bin"
-# a tree whose programs are still placeholders has nothing to run yet
-if [ -z "$(pfxtool)" ] || [ -z "$(numtrap)" ]; then echo "SKIP: the programs print nothing yet"; exit 77; fi
 pfxtool >out.txt; grep -q "Local Data File Initializer for Num Trap 2.00" out.txt || fail "pfxtool banner"
 printf '313 DETROIT\r\n325\r\n356\r\n465\r\n' >detroit.txt
 pfxtool c detroit.txt detroit.dat >out.txt
 [ "$(stat -c %s DETROIT.DAT 2>/dev/null || stat -c %s detroit.dat)" = 146 ] || fail "pfxtool c: no 146-byte data file"
 pfxtool p detroit.dat >out.txt
 grep -q "^3 Prefixes in area code" out.txt || fail "pfxtool p: $(cat out.txt)"
+# a tree whose numtrap is still a placeholder has nothing more to run
+if [ -z "$(numtrap)" ]; then echo "SKIP: numtrap prints nothing yet"; exit 77; fi
 numtrap >out.txt; grep -q "^Usage:  NUMTRAP" out.txt || fail "numtrap usage"
 numtrap list.txt 313 >out.txt || true
 grep -q "Unable to find NUMTRAP.DAT" out.txt || fail "numtrap without NUMTRAP.DAT: $(cat out.txt)"
