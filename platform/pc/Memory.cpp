@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/pc/Ports.h"
+
 namespace pc {
 namespace {
 
@@ -23,6 +25,10 @@ std::uint8_t* Locate(std::uint32_t linear) {
 
 bool IsRom(std::uint32_t linear) { return linear - RomBase < RomSize; }
 
+void Note(std::uint32_t linear) {
+  if (linear - (VideoBase + DisplayWindowBytes) < DisplayWindowBytes) NoteColourMemoryAccess();
+}
+
 }  // namespace
 
 std::uint32_t LinearAddress(std::uint16_t seg, std::uint16_t off) {
@@ -32,13 +38,16 @@ std::uint32_t LinearAddress(std::uint16_t seg, std::uint16_t off) {
 bool IsMapped(std::uint32_t linear) { return Locate(linear) != nullptr; }
 
 std::uint8_t ReadByte(std::uint16_t seg, std::uint16_t off) {
-  const std::uint8_t* p = Locate(LinearAddress(seg, off));
+  std::uint32_t linear = LinearAddress(seg, off);
+  const std::uint8_t* p = Locate(linear);
+  Note(linear);
   return p ? *p : 0;
 }
 
 void WriteByte(std::uint16_t seg, std::uint16_t off, std::uint8_t value) {
   std::uint32_t linear = LinearAddress(seg, off);
   std::uint8_t* p = Locate(linear);
+  Note(linear);
   if (p && !IsRom(linear)) *p = value;
 }
 

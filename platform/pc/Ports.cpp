@@ -11,6 +11,7 @@ constexpr RetraceTiming DefaultTiming{8, 2, 10, 2};
 RetraceTiming timing = DefaultTiming;
 std::uint32_t phase = 0;
 unsigned statusReads = 0;
+unsigned snowAccesses = 0;
 bool interruptsOn = true;
 unsigned cliCount = 0;
 
@@ -53,6 +54,12 @@ void SetRetracePhase(std::uint32_t tick) { phase = tick % FrameTicks(); }
 std::uint32_t RetracePhase() { return phase; }
 std::uint8_t PeekColourStatus() { return StatusAt(phase); }
 unsigned StatusReads() { return statusReads; }
+unsigned SnowAccesses() { return snowAccesses; }
+
+void NoteColourMemoryAccess() {
+  std::uint32_t last = (phase + FrameTicks() - 1) % FrameTicks();
+  if (!(StatusAt(last) & StatusNoDisplay)) ++snowAccesses;
+}
 
 void DisableInterrupts() {
   interruptsOn = false;
@@ -66,6 +73,7 @@ void ResetPorts() {
   timing = DefaultTiming;
   phase = 0;
   statusReads = 0;
+  snowAccesses = 0;
   interruptsOn = true;
   cliCount = 0;
 }

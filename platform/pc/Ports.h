@@ -28,6 +28,11 @@ std::uint32_t RetracePhase();
 // The status the next read will see, without advancing.
 std::uint8_t PeekColourStatus();
 unsigned StatusReads();
+// Colour display memory (B800) accesses made while the beam, as of the last
+// status read, was drawing: what shows as snow on a true CGA.
+unsigned SnowAccesses();
+// Called by the memory model on every B800 access.
+void NoteColourMemoryAccess();
 
 // CLI / STI. Tests check that every access ends with interrupts enabled.
 void DisableInterrupts();
