@@ -5,7 +5,7 @@
 #   cmake -DPFXTOOL=... -DSOURCE=... -DOUTPUT=... -P make-local-dat.cmake
 get_filename_component(_dir ${OUTPUT} DIRECTORY)
 get_filename_component(_name ${OUTPUT} NAME)
-set(_text "${_name}.source.txt")
+set(_text "SOURCE.TXT")  # short: pfxtool keeps 20 characters
 file(REMOVE ${OUTPUT})
 configure_file(${SOURCE} ${_dir}/${_text} COPYONLY)
 execute_process(COMMAND ${PFXTOOL} c ${_text} ${_name}
