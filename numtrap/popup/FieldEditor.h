@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/ByteSet.h"
 #include "common/ShortString.h"
 
 // The character code of an ordinary key, or 128 plus the scan code of an
@@ -27,17 +28,13 @@ inline constexpr KeyCode KeyEnd = 128 + 79;
 inline constexpr KeyCode KeyDown = 128 + 80;
 inline constexpr KeyCode KeyDel = 128 + 83;
 
-// A set of key codes, 32 bytes: member m is bit m mod 8 of byte m div 8.
-struct KeySet {
-  std::uint8_t bits[32] = {};
+// An allowed-key set is a byte set of key codes.
+using KeySet = ByteSet;
 
-  constexpr bool Has(KeyCode k) const { return (bits[k >> 3] >> (k & 7)) & 1; }
-  constexpr KeySet& Add(KeyCode k) { bits[k >> 3] = std::uint8_t(bits[k >> 3] | (1u << (k & 7))); return *this; }
-  constexpr KeySet& AddRange(KeyCode first, KeyCode last) {
-    for (unsigned k = first; k <= last; ++k) Add(KeyCode(k));
-    return *this;
-  }
-};
+constexpr bool KeySetHas(const KeySet& s, KeyCode k) { return ByteSetHas(s, k); }
+constexpr void KeySetAddRange(KeySet& s, KeyCode first, KeyCode last) {
+  for (unsigned k = first; k <= last; ++k) ByteSetAdd(s, KeyCode(k));
+}
 
 // The fields' sets. TextKeys: 8, 13, 24, 26, 27, 32-125, Home, Left, Right,
 // End, Del. DigitKeys: the same with only the digits 48-57 as characters.
