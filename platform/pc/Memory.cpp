@@ -17,8 +17,8 @@ std::uint8_t rom[RomSize];
 
 // Pointer to the byte at a linear address, or nullptr outside the model.
 std::uint8_t* Locate(std::uint32_t linear) {
-  if (linear - LowBase < LowSize) return &lowRam[linear - LowBase];
   if (linear - VideoBase < VideoSize) return &videoRam[linear - VideoBase];
+  if (linear - LowBase < LowSize) return &lowRam[linear - LowBase];
   if (linear - RomBase < RomSize) return &rom[linear - RomBase];
   return nullptr;
 }
@@ -51,12 +51,35 @@ void WriteByte(std::uint16_t seg, std::uint16_t off, std::uint8_t value) {
   if (p && !IsRom(linear)) *p = value;
 }
 
+// Both bytes of a word in one region and off of the low byte below FFFF:
+// one lookup. Anything else goes byte by byte.
+std::uint8_t* LocatePair(std::uint32_t linear, std::uint16_t off) {
+  if (off == 0xFFFF) return nullptr;
+  std::uint8_t* p = Locate(linear);
+  return p && Locate(linear + 1) == p + 1 ? p : nullptr;
+}
+
 std::uint16_t ReadWord(std::uint16_t seg, std::uint16_t off) {
+  std::uint32_t linear = LinearAddress(seg, off);
+  if (const std::uint8_t* p = LocatePair(linear, off)) {
+    Note(linear);
+    Note(linear + 1);
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+  }
   return static_cast<std::uint16_t>(ReadByte(seg, off) |
                                     ReadByte(seg, static_cast<std::uint16_t>(off + 1)) << 8);
 }
 
 void WriteWord(std::uint16_t seg, std::uint16_t off, std::uint16_t value) {
+  std::uint32_t linear = LinearAddress(seg, off);
+  std::uint8_t* p = LocatePair(linear, off);
+  if (p && !IsRom(linear)) {
+    Note(linear);
+    Note(linear + 1);
+    p[0] = static_cast<std::uint8_t>(value);
+    p[1] = static_cast<std::uint8_t>(value >> 8);
+    return;
+  }
   WriteByte(seg, off, static_cast<std::uint8_t>(value));
   WriteByte(seg, static_cast<std::uint16_t>(off + 1), static_cast<std::uint8_t>(value >> 8));
 }

@@ -12,6 +12,7 @@ RetraceTiming timing = DefaultTiming;
 std::uint32_t phase = 0;
 unsigned statusReads = 0;
 unsigned snowAccesses = 0;
+bool beamDrawing = false;  // as of the last status read
 bool interruptsOn = true;
 unsigned cliCount = 0;
 
@@ -31,6 +32,7 @@ std::uint8_t StatusAt(std::uint32_t tick) {
 
 std::uint8_t ReadColourStatus() {
   std::uint8_t s = StatusAt(phase);
+  beamDrawing = !(s & StatusNoDisplay);
   phase = (phase + 1) % FrameTicks();
   ++statusReads;
   return s;
@@ -57,8 +59,7 @@ unsigned StatusReads() { return statusReads; }
 unsigned SnowAccesses() { return snowAccesses; }
 
 void NoteColourMemoryAccess() {
-  std::uint32_t last = (phase + FrameTicks() - 1) % FrameTicks();
-  if (!(StatusAt(last) & StatusNoDisplay)) ++snowAccesses;
+  if (beamDrawing) ++snowAccesses;
 }
 
 void DisableInterrupts() {
@@ -74,6 +75,7 @@ void ResetPorts() {
   phase = 0;
   statusReads = 0;
   snowAccesses = 0;
+  beamDrawing = false;
   interruptsOn = true;
   cliCount = 0;
 }

@@ -93,7 +93,9 @@ TEST_F(Keyboard, DamagedPointersStayInsideTheRing) {
   std::uint8_t ch, scan;
   KeyboardRead(ch, scan);
   EXPECT_EQ(ch, 'z');
-  EXPECT_EQ(BdaWord(0x0400 & 0xFF), 0);  // nothing written outside the ring
+  EXPECT_EQ(ReadWord(BiosDataSeg, 0x0400), 0);  // where the damaged tail pointed
+  EXPECT_GE(BdaWord(BdaKbdTail), BdaKbdBuffer);
+  EXPECT_LT(BdaWord(BdaKbdTail), BdaKbdBufferEnd);
 }
 
 }  // namespace
