@@ -1,5 +1,8 @@
 #include "numtrap/popup/NumberLog.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <string>
 
 #include "numtrap/resident/Startup.h"
@@ -81,6 +84,38 @@ TEST_F(NumberLog, OpenLogFailsOnlyWhenNeitherThereNorCreatable) {
   OutputFileName = "";
   OpenLog(failed);
   EXPECT_TRUE(failed);
+}
+
+// The file may grow by 20 bytes only: the line (37 bytes) fails part-way.
+TEST_F(NumberLog, PartLineIsTakenBack) {
+  Put("LIST.TXT", Header);
+  struct sigaction ignore = {}, old = {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &old);
+  rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = Header.size() + 20;
+  setrlimit(RLIMIT_FSIZE, &small);
+  bool written = AppendLogLine("313-555-1234", true, true, "DETROIT", "Motor City");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  sigaction(SIGXFSZ, &old, nullptr);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(SimKitRefusalTones(), 1);
+  EXPECT_EQ(Get("LIST.TXT"), Header);
+}
+
+// A log that is there but may not be written would lose every line: it
+// counts as a failure at once, and stays as it was.
+TEST_F(NumberLog, ReadOnlyLogIsRefusedAndKept) {
+  Put("LIST.TXT", "kept\r\n");
+  std::filesystem::permissions(Path("LIST.TXT"), std::filesystem::perms::owner_read);
+  bool failed = false;
+  OpenLog(failed);
+  EXPECT_TRUE(failed);
+  EXPECT_FALSE(AppendLogLine("313-555-1234", false, false, "", "x"));
+  EXPECT_EQ(SimKitRefusalTones(), 1);
+  EXPECT_EQ(Get("LIST.TXT"), "kept\r\n");
 }
 
 TEST_F(NumberLog, AppendFileStates) {
