@@ -145,17 +145,28 @@ bool MayReplace(int dir, const char* entry, mode_t& mode) {
   return true;
 }
 
-bool WriteTemporary(int dir, const char* tmp, const void* data, std::size_t n,
+unsigned gStoreCounter = 0;
+
+// A new file beside the target; a name left over from an earlier run that
+// was killed is passed by.
+int CreateTemporary(int dir, char (&tmp)[64]) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::snprintf(tmp, sizeof tmp, ".store-%ld-%u.tmp", static_cast<long>(getpid()), gStoreCounter++);
+    const int fd = openat(dir, tmp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+bool WriteTemporary(int dir, char (&tmp)[64], const void* data, std::size_t n,
                     bool keepMode, mode_t mode) {
-  const int fd = openat(dir, tmp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int fd = CreateTemporary(dir, tmp);
   if (fd < 0) return false;
   bool ok = (!keepMode || fchmod(fd, mode) == 0) && WriteAll(fd, data, n) && fsync(fd) == 0;
   if (close(fd) != 0) ok = false;
   if (!ok) unlinkat(dir, tmp, 0);
   return ok;
 }
-
-unsigned gStoreCounter = 0;
 
 }  // namespace
 
@@ -199,7 +210,6 @@ bool DosStoreFile(std::string_view name, const void* data, std::size_t n) {
   mode_t mode = 0;
   bool ok = !path.exists || MayReplace(path.dirFd, path.entry, mode);
   char tmp[64];
-  std::snprintf(tmp, sizeof tmp, ".store-%ld-%u.tmp", static_cast<long>(getpid()), gStoreCounter++);
   ok = ok && WriteTemporary(path.dirFd, tmp, data, n, path.exists, mode);
   if (ok && renameat(path.dirFd, tmp, path.dirFd, path.entry) != 0) {
     unlinkat(path.dirFd, tmp, 0);

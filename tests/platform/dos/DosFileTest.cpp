@@ -181,3 +181,19 @@ TEST_F(DosFiles, FullDiskIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DosFiles, StorePassesTemporaryNamesLeftBehind) {
+  std::string stale;
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = ".store-" + std::to_string(getpid()) + "-" + std::to_string(i) + ".tmp";
+    Put(name, "stale");
+    stale += name + " ";
+  }
+  EXPECT_TRUE(DosStoreFile("X.DAT", "new", 3));
+  EXPECT_EQ(Get("X.DAT"), "new");
+  EXPECT_EQ(Listing(), stale + "X.DAT ");
+}
+
+}  // namespace
