@@ -9,8 +9,7 @@ inline constexpr std::uint16_t BiosDataSeg = 0x0040;
 inline constexpr std::uint16_t MonoSeg = 0xB000;    // MDA / mode 7 display memory
 inline constexpr std::uint16_t ColourSeg = 0xB800;  // CGA / colour text display memory
 inline constexpr std::uint16_t RomSeg = 0xF000;
-inline constexpr std::uint16_t RomModelOffset = 0xFFFE;     // model byte
-inline constexpr std::uint16_t RomSubmodelOffset = 0xFFFF;  // not a real submodel, kept 0
+inline constexpr std::uint16_t RomModelOffset = 0xFFFE;  // model byte
 
 // BIOS data area, offsets in segment 0040.
 inline constexpr std::uint16_t BdaEquipment = 0x0010;     // word

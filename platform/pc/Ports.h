@@ -18,8 +18,8 @@ struct RetraceTiming {
   std::uint16_t lines;
   std::uint16_t vblankLines;
 };
-// A default with a visible area of 8 lines of 8 ticks, 2 ticks of hblank
-// and 2 lines of vblank; the phase starts at tick 0 of line 0.
+// After a reset: lines of 8 ticks (the last 2 horizontal retrace), 10 lines
+// (the last 2 vertical retrace), the phase at tick 0 of line 0.
 void SetRetraceTiming(const RetraceTiming& t);
 RetraceTiming GetRetraceTiming();
 // Tick within the frame; the next status read sees this tick, then advances.
