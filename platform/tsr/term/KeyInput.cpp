@@ -75,9 +75,17 @@ Scan ScanCsi(const std::string& s, std::size_t p, KeyToken& t) {
   std::size_t paramsEnd = q;
   for (; q < s.size(); ++q) {
     auto c = std::uint8_t(s[q]);
-    if (q - p >= MaxKeySequence) return Scan::Broken;
+    if (q - p >= MaxKeySequence) {  // no key is this long: drop it to its end
+      while (q < s.size() && std::uint8_t(s[q]) >= 0x20 && std::uint8_t(s[q]) <= 0x3F) ++q;
+      if (q < s.size() && std::uint8_t(s[q]) >= 0x40 && std::uint8_t(s[q]) <= 0x7E) ++q;
+      t.raw.assign(s, p, q - p);
+      return Scan::Broken;
+    }
     if (c >= 0x30 && c <= 0x3F) {
-      if (t.intermediate) return Scan::Broken;
+      if (t.intermediate) {
+        t.raw.assign(s, p, q - p);
+        return Scan::Broken;
+      }
       paramsEnd = q + 1;
     } else if (c >= 0x20 && c <= 0x2F) {
       t.intermediate = char(c);
@@ -86,7 +94,8 @@ Scan ScanCsi(const std::string& s, std::size_t p, KeyToken& t) {
       ParseParams(s, p + 2, paramsEnd, t);
       t.raw.assign(s, p, q + 1 - p);
       return Scan::Complete;
-    } else {
+    } else {  // a control byte cuts the sequence; the byte stands alone
+      t.raw.assign(s, p, q - p);
       return Scan::Broken;
     }
   }
@@ -115,12 +124,7 @@ Scan ScanToken(const std::string& s, KeyToken& t) {
   char next = s[1];
   if (next == '[') {
     t.kind = KeyTokenKind::Csi;
-    Scan r = ScanCsi(s, 0, t);
-    if (r == Scan::Broken) {
-      t = KeyToken{};
-      t.raw.assign(s, 0, 2);
-    }
-    return r;
+    return ScanCsi(s, 0, t);
   }
   if (next == 'O') {
     if (s.size() < 3) return Scan::NeedMore;
