@@ -1,0 +1,151 @@
+#include "platform/tsr/term/Activation.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/pc/Keyboard.h"
+#include "platform/pc/Video.h"
+#include "platform/tsr/term/HostState.h"
+#include "platform/tsr/term/ModelToPc.h"
+#include "platform/tsr/term/Output.h"
+#include "platform/tsr/term/Relay.h"
+#include "platform/tsr/term/TermIo.h"
+
+namespace termhost {
+namespace {
+
+// How far the host reads on to reach a point between escape sequences.
+constexpr int GroundBudgetBytes = 4096;
+constexpr std::int64_t GroundBudgetMs = 100;
+
+std::vector<std::uint8_t> cells;  // the display memory as last read
+
+void ReachGround() {
+  const std::int64_t deadline = NowMs() + GroundBudgetMs;
+  for (int budget = GroundBudgetBytes; budget > 0 && !Host.model.InGround() && !Host.ptyEof;) {
+    char b;
+    long n = ReadSome(Host.child.master, &b, 1);
+    if (n == 1) {
+      ToTerminal(&b, 1);
+      Host.model.Feed(&b, 1);
+      --budget;
+      continue;
+    }
+    if (n == 0) {
+      Host.ptyEof = true;
+      break;
+    }
+    std::int64_t left = deadline - NowMs();
+    if (left <= 0) break;
+    pollfd p{Host.child.master, POLLIN, 0};
+    poll(&p, 1, int(left));
+  }
+}
+
+FrameCursor PcCursor() {
+  pc::HardwareCursor hw = pc::VideoHardwareCursor();
+  return {hw.row, hw.col, hw.visible};
+}
+
+void RenderNow() {
+  ReadDisplay(Host.displaySeg, Host.render.rows, cells);
+  std::string out;
+  RenderFrame(Host.render, cells.data(), PcCursor(), out);
+  if (!out.empty()) ToTerminal(out);
+}
+
+// Every cell we drew comes back from the model, then cursor, pen and modes.
+void RestoreFromModel() {
+  std::string out;
+  const termmodel::ScreenModel& m = Host.model;
+  if (Host.resized) {
+    out = m.SerializeRegion(0, 0, m.Rows(), m.Cols());
+  } else {
+    const RenderState& st = Host.render;
+    for (int r = 0; r < st.rows && r < m.Rows(); ++r) {
+      const std::uint8_t* t = &st.touched[std::size_t(r) * PcColumns];
+      int first = -1, last = -1;
+      for (int c = 0; c < PcColumns; ++c) {
+        if (!t[c]) continue;
+        if (first < 0) first = c;
+        last = c;
+      }
+      if (first >= 0 && first < m.Cols())
+        out += m.SerializeRegion(r, first, 1, std::min(last, m.Cols() - 1) - first + 1);
+    }
+    if (out.empty()) out = m.SerializeState();
+  }
+  ToTerminal(out);
+}
+
+// Keys that are no PC key but answers or reports for the child (focus,
+// mouse, replies to its queries) reach it after the activation.
+bool ForChild(const KeyToken& t) {
+  return t.kind == KeyTokenKind::Csi || t.kind == KeyTokenKind::Raw;
+}
+
+}  // namespace
+
+void RepaintActivation() {
+  InvalidateRender(Host.render, Host.rows, Host.cols);
+  ToTerminal(DrawingModes);
+  RenderNow();
+}
+
+bool NextKeyHook(void*) {
+  if (!Host.inPopup) return false;
+  RenderNow();
+  for (;;) {
+    KeyToken t;
+    while (NextKeyToken(Host.keys, NowMs(), t)) {
+      if (IsHotKey(t, Host.hot)) continue;  // no second bar while one is up
+      PcKey k;
+      if (PcKeyOf(t, k)) {
+        pc::KeyboardPush(k.ch, k.scan);
+        return true;
+      }
+      if (ForChild(t)) QueueToChild(t.raw.data(), t.raw.size());
+    }
+    WaitForTerminal(KeyInputWaitMs(Host.keys, NowMs()));
+  }
+}
+
+void Activate() {
+  if (Host.cols < PcColumns) {
+    KitRefusalTone();
+    return;
+  }
+  ReachGround();
+  const int rows = PcRowsFor(Host.model.Rows());
+  SetBiosForActivation(Host.model, rows, Host.mono);
+  std::vector<std::uint8_t> wide;
+  CopyModelToPc(Host.model, rows, Host.displaySeg, Host.mono, wide);
+  ReadDisplay(Host.displaySeg, rows, cells);
+  BeginRender(Host.render, rows, Host.rows, Host.cols, Host.mono, cells.data(), wide);
+  ToTerminal(DrawingModes);
+  pc::KeyboardClear();
+  Host.inPopup = true;
+  Host.resized = false;
+  if (KitRoutine popup = Host.routines[KitSlotPopup]) popup();
+  Host.inPopup = false;
+  RestoreFromModel();
+  Host.resized = false;
+  if (Host.unloadRequested && !Host.unloaded) Unload();
+}
+
+void Unload() {
+  Host.unloaded = true;
+  Host.hotLive = false;
+  termmodel::Cursor cur = Host.model.GetCursor();
+  pc::VideoSetCursorPos(0, std::uint8_t(std::min(cur.row, 255)),
+                        std::uint8_t(std::min(cur.col, PcColumns - 1)));
+  Host.consoleAttr = -1;
+  if (KitNoticeRoutine notice = Host.notices[KitSlotNotice]) notice(true);
+  ToScreen("\x1b[0m");
+  CloseListener(Host.listener);
+  StopKeyReporting();
+}
+
+}  // namespace termhost

@@ -1,0 +1,21 @@
+#pragma once
+// One activation of the hot key: the model into display memory, the pop-up
+// routine with its keys and frames, then the screen back from the model.
+
+namespace termhost {
+
+void Activate();
+
+// The PC keyboard's hook while the bar is up: draws what changed, then waits
+// for the next key from the terminal.
+bool NextKeyHook(void* ctx);
+
+// The terminal lost what it showed (resize, continue after a stop): draw the
+// whole display memory again.
+void RepaintActivation();
+
+// After an unload request, once the activation is over: the removal notice,
+// the socket gone, key reporting off; the host relays on without a hot key.
+void Unload();
+
+}  // namespace termhost

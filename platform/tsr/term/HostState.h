@@ -1,0 +1,67 @@
+#pragma once
+// The terminal host's state, in one place.
+#include <termios.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/tsr/Kit.h"
+#include "platform/tsr/term/Child.h"
+#include "platform/tsr/term/KeyInput.h"
+#include "platform/tsr/term/KeyMap.h"
+#include "platform/tsr/term/Registry.h"
+#include "platform/tsr/term/Renderer.h"
+#include "platform/tsr/term/model/ScreenModel.h"
+
+namespace termhost {
+
+inline constexpr int KitSlots = 6;
+// Rows of 80 cells that one 32 KiB display memory window holds.
+inline constexpr int MaxPcRows = 204;
+
+struct HostState {
+  // the kit's slots and the identifier kept for the installation
+  KitRoutine routines[KitSlots] = {};
+  KitNoticeRoutine notices[KitSlots] = {};
+  char identifier[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+  // the outer terminal
+  int in = 0, out = 1;
+  termios saved{};
+  bool raw = false;
+  bool terminalGone = false;  // a write failed: hung up
+  bool keyReporting = false;  // we asked for modifyOtherKeys
+  int rows = 25, cols = 80;
+  bool mono = false;
+  std::uint16_t displaySeg = 0xB800;
+
+  // residency
+  bool resident = false;
+  bool hotLive = false;
+  bool unloadRequested = false;
+  bool unloaded = false;
+  HotKey hot;
+  Listener listener;
+
+  // the child and what passes between it and the terminal
+  Child child;
+  bool childExited = false;
+  bool ptyEof = false;
+  termmodel::ScreenModel model{25, 80};
+  KeyInput keys;
+  std::string toChild;
+
+  // the activation
+  bool inPopup = false;
+  bool resized = false;
+  RenderState render;
+  int consoleAttr = -1;  // attribute of the last console character sent
+};
+
+extern HostState Host;
+
+// Back to the state before KitStartup (tests).
+void ResetHost();
+
+}  // namespace termhost

@@ -1,0 +1,291 @@
+#include "platform/tsr/term/Relay.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "platform/tsr/term/Activation.h"
+#include "platform/tsr/term/HostState.h"
+#include "platform/tsr/term/Output.h"
+#include "platform/tsr/term/Signals.h"
+#include "platform/tsr/term/TermIo.h"
+
+namespace termhost {
+namespace {
+
+constexpr std::size_t ReadChunk = 64 * 1024;
+constexpr std::size_t MaxQueuedInput = 1 << 20;  // a child that never reads loses the excess
+
+void FlushToChild() {
+  while (!Host.toChild.empty() && Host.child.master >= 0) {
+    ssize_t n = write(Host.child.master, Host.toChild.data(), Host.toChild.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // EAGAIN: when the pty takes more
+    Host.toChild.erase(0, std::size_t(n));
+  }
+}
+
+void ReapChild() {
+  int status;
+  for (;;) {
+    pid_t p = waitpid(-1, &status, WNOHANG);
+    if (p <= 0) break;
+    if (p == Host.child.pid) Host.childExited = true;
+  }
+}
+
+// The child may have reset the outer terminal's key reporting (a reset, or
+// its own request undone); ours is asked for again.
+void KeepKeyReporting(std::string_view chunk) {
+  if (!Host.keyReporting) return;
+  if (chunk.find("\x1b" "c") == std::string_view::npos &&
+      chunk.find("\x1b[>4") == std::string_view::npos)
+    return;
+  if (Host.model.GetModes().modifyOtherKeys == 0) ToTerminal(KeyReportingOn);
+}
+
+// One read of the child's output to the terminal and the model; false at end
+// of file.
+bool PumpChild(char* buf) {
+  long n = ReadSome(Host.child.master, buf, ReadChunk);
+  if (n < 0) return true;
+  if (n == 0) {
+    Host.ptyEof = true;
+    return false;
+  }
+  ToTerminal(buf, std::size_t(n));
+  Host.model.Feed(buf, std::size_t(n));
+  KeepKeyReporting(std::string_view(buf, std::size_t(n)));
+  return true;
+}
+
+void DrainChild(char* buf) {
+  while (!Host.ptyEof && Host.child.master >= 0) {
+    long n = ReadSome(Host.child.master, buf, ReadChunk);
+    if (n <= 0) break;
+    ToTerminal(buf, std::size_t(n));
+    Host.model.Feed(buf, std::size_t(n));
+  }
+}
+
+// Terminal keys while relaying: the hot key opens the bar, the rest goes to
+// the child (extended forms back in their legacy bytes unless the child
+// asked for them).
+void ProcessRelayKeys() {
+  std::string out;
+  for (;;) {
+    if (!Host.keyReporting && !Host.hotLive) {
+      out += Host.keys.pending;
+      Host.keys.pending.clear();
+      break;
+    }
+    TakePlainBytes(Host.keys, out, Host.hotLive ? Host.hot.fallback : 0x1B);
+    KeyToken t;
+    if (!NextKeyToken(Host.keys, NowMs(), t)) break;
+    if (Host.hotLive && IsHotKey(t, Host.hot)) {
+      QueueToChild(out.data(), out.size());
+      out.clear();
+      Activate();
+      continue;
+    }
+    const termmodel::Modes& modes = Host.model.GetModes();
+    if (Host.keyReporting && modes.modifyOtherKeys == 0 && modes.kittyKeyFlags == 0)
+      AppendLegacyBytes(t, out);
+    else
+      out += t.raw;
+  }
+  QueueToChild(out.data(), out.size());
+}
+
+bool ReadTerminal() {
+  char buf[4096];
+  long n = ReadSome(Host.in, buf, sizeof buf);
+  if (n == 0) return false;
+  if (n > 0) FeedKeyInput(Host.keys, buf, std::size_t(n), NowMs());
+  return true;
+}
+
+void Repaint() {
+  ToTerminal(Host.model.SerializeRegion(0, 0, Host.model.Rows(), Host.model.Cols()));
+}
+
+void HandleResize() {
+  int rows, cols;
+  if (!WindowSize(Host.in, rows, cols) && !WindowSize(Host.out, rows, cols)) return;
+  Host.rows = rows;
+  Host.cols = cols;
+  Host.model.Resize(rows, cols);
+  if (Host.inPopup) {
+    Host.resized = true;
+    RepaintActivation();
+  } else {
+    Repaint();
+  }
+  ResizeChild(Host.child, rows, cols);
+}
+
+void Suspend() {
+  GiveBackTerminal();
+  StopSelf();
+  TakeTerminal();
+  HandleResize();
+  if (Host.inPopup)
+    RepaintActivation();
+  else
+    Repaint();
+}
+
+timespec* Timeout(std::int64_t ms, timespec& ts) {
+  if (ms < 0) return nullptr;
+  ts.tv_sec = time_t(ms / 1000);
+  ts.tv_nsec = long(ms % 1000) * 1000000;
+  return &ts;
+}
+
+}  // namespace
+
+void QueueToChild(const char* bytes, std::size_t n) {
+  if (n == 0) return;
+  if (Host.toChild.size() + n > MaxQueuedInput) return;
+  Host.toChild.append(bytes, n);
+  if (!Host.inPopup) FlushToChild();
+}
+
+void HandleSignals() {
+  if (Signals.finish) FinishAfterSignal(Signals.finish);
+  if (Host.terminalGone) FinishAfterSignal(SIGHUP);
+  if (Signals.interrupt) {
+    int sig = Signals.interrupt;
+    Signals.interrupt = 0;
+    if (Host.child.pid > 0) kill(Host.child.pid, sig);
+  }
+  if (Signals.child) {
+    Signals.child = 0;
+    ReapChild();
+  }
+  if (Signals.stop) {
+    Signals.stop = 0;
+    Signals.resume = 0;
+    Suspend();
+  }
+  if (Signals.resume) {  // continued after a stop we did not make
+    Signals.resume = 0;
+    TakeTerminal();
+    Signals.winch = 1;
+  }
+  if (Signals.winch) {
+    Signals.winch = 0;
+    HandleResize();
+  }
+}
+
+void WaitForTerminal(std::int64_t timeoutMs) {
+  HandleSignals();
+  pollfd fds[2] = {{Host.in, POLLIN, 0}, {Host.listener.fd, POLLIN, 0}};
+  nfds_t n = Host.listener.fd >= 0 ? 2 : 1;
+  timespec ts;
+  int r = ppoll(fds, n, Timeout(timeoutMs, ts), &WaitMask());
+  if (r <= 0) {
+    HandleSignals();
+    return;
+  }
+  if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && !ReadTerminal())
+    FinishAfterSignal(SIGHUP);
+  if (n > 1 && (fds[1].revents & POLLIN)) AnswerOne(Host.listener, Host.identifier, Host.hotLive);
+  HandleSignals();
+}
+
+void RunRelay() {
+  static char buf[ReadChunk];
+  while (!Host.childExited) {
+    HandleSignals();
+    if (Host.childExited) break;
+    pollfd fds[3];
+    nfds_t n = 0;
+    fds[n++] = {Host.in, POLLIN, 0};
+    const nfds_t ptyAt = n;
+    if (!Host.ptyEof) {
+      short ev = POLLIN;
+      if (!Host.toChild.empty()) ev |= POLLOUT;
+      fds[n++] = {Host.child.master, ev, 0};
+    }
+    const nfds_t sockAt = n;
+    if (Host.listener.fd >= 0) fds[n++] = {Host.listener.fd, POLLIN, 0};
+    timespec ts;
+    int r = ppoll(fds, n, Timeout(KeyInputWaitMs(Host.keys, NowMs()), ts), &WaitMask());
+    if (r < 0) continue;  // a signal: dealt with at the top
+    if (ptyAt < n && fds[ptyAt].fd == Host.child.master) {
+      if (fds[ptyAt].revents & (POLLIN | POLLHUP | POLLERR)) PumpChild(buf);
+      if (fds[ptyAt].revents & POLLOUT) FlushToChild();
+    }
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && !ReadTerminal())
+      FinishAfterSignal(SIGHUP);
+    if (sockAt < n && (fds[sockAt].revents & POLLIN))
+      AnswerOne(Host.listener, Host.identifier, Host.hotLive);
+    ProcessRelayKeys();
+  }
+  DrainChild(buf);
+}
+
+bool TakeTerminal() {
+  if (Host.raw) return true;
+  termios now;
+  if (!MakeRaw(Host.in, now)) return false;
+  Host.saved = now;
+  Host.raw = true;
+  if (Host.keyReporting) ToTerminal(KeyReportingOn);
+  return true;
+}
+
+namespace {
+
+// Our request undone; a request of the child's own stays in force.
+void KeyReportingBack() {
+  int mode = Host.model.GetModes().modifyOtherKeys;
+  if (mode > 0)
+    ToTerminal("\x1b[>4;" + std::to_string(mode) + "m");
+  else
+    ToTerminal(KeyReportingOff);
+}
+
+}  // namespace
+
+void StopKeyReporting() {
+  if (Host.keyReporting && Host.raw) KeyReportingBack();
+  Host.keyReporting = false;
+}
+
+void GiveBackTerminal() {
+  if (!Host.raw) return;
+  if (Host.keyReporting) KeyReportingBack();
+  RestoreMode(Host.in, Host.saved);
+  Host.raw = false;
+}
+
+void FinishAfterSignal(int sig) {
+  if (Host.child.pid > 0 && !Host.childExited) kill(Host.child.pid, sig);
+  if (Host.inPopup) ToTerminal("\x1b[0m\x1b[?25h");
+  Host.keyReporting = Host.keyReporting && !Host.terminalGone;
+  GiveBackTerminal();
+  CloseListener(Host.listener);
+  std::_Exit(0);
+}
+
+void CrashCleanup() {
+  if (Host.raw) {
+    static const char reset[] = "\x1b[>4m\x1b[0m\x1b[?25h";
+    ssize_t ignored = write(Host.out, reset, sizeof reset - 1);
+    (void)ignored;
+    tcsetattr(Host.in, TCSANOW, &Host.saved);
+  }
+  if (Host.child.pid > 0) kill(Host.child.pid, SIGHUP);
+  if (Host.listener.fd >= 0) unlink(Host.listener.path.c_str());
+}
+
+}  // namespace termhost

@@ -1,0 +1,38 @@
+#pragma once
+// The relay between the terminal and the child: one poll loop over the
+// terminal, the pty and the resident socket.
+#include <cstdint>
+
+namespace termhost {
+
+// Relays until the child has exited and its output is drained.
+void RunRelay();
+
+// Deals with the signals that arrived (handlers only set flags).
+void HandleSignals();
+
+// Waits for terminal input (and the socket, and signals) for at most
+// timeoutMs (-1: no limit); input goes into Host.keys. While the bar is up
+// the pty is not read.
+void WaitForTerminal(std::int64_t timeoutMs);
+
+// Input for the child, written as the pty takes it.
+void QueueToChild(const char* bytes, std::size_t n);
+
+// Raw mode and key reporting on; and off again (idempotent).
+bool TakeTerminal();
+void GiveBackTerminal();
+// For good: the unload.
+void StopKeyReporting();
+
+// The exit after SIGTERM / SIGHUP or a lost terminal: the child gets sig,
+// the terminal its state back, the program ends with 0.
+[[noreturn]] void FinishAfterSignal(int sig);
+
+// Async-signal-safe last resort for crashes.
+void CrashCleanup();
+
+inline constexpr const char* KeyReportingOn = "\x1b[>4;2m";
+inline constexpr const char* KeyReportingOff = "\x1b[>4m";
+
+}  // namespace termhost

@@ -1,0 +1,107 @@
+#include "platform/tsr/term/Renderer.h"
+
+#include <cstdio>
+
+#include "platform/tsr/term/Cp437.h"
+#include "platform/tsr/term/PcAttr.h"
+
+namespace termhost {
+
+const char* const DrawingModes = "\x1b[?25l\x1b[4l\x1b[?6l\x1b(B\x0f";
+
+namespace {
+
+constexpr std::uint32_t Unknown = 0x10000;  // no (char, attr) pair
+
+void MoveTo(std::string& out, int row, int col) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "\x1b[%d;%dH", row + 1, col + 1);
+  out += buf;
+}
+
+// Cells of one row that must be drawn; wide characters the terminal holds are
+// redrawn whole, since writing half of one clears the other half.
+void MarkRow(const RenderState& st, const std::uint8_t* cells, int row, bool dirty[PcColumns]) {
+  const int base = row * PcColumns;
+  for (int c = 0; c < PcColumns; ++c) {
+    std::uint32_t cell = std::uint32_t(cells[2 * (base + c)] | (cells[2 * (base + c) + 1] << 8));
+    dirty[c] = st.shown[base + c] != cell;
+  }
+  for (int c = 0; c < PcColumns; ++c) {
+    if (!dirty[c]) continue;
+    if (st.wide[base + c] == WideLeft && c + 1 < PcColumns) dirty[c + 1] = true;
+    if (st.wide[base + c] == WideRight && c > 0) dirty[c - 1] = true;
+  }
+}
+
+}  // namespace
+
+void BeginRender(RenderState& st, int rows, int termRows, int termCols, bool mono,
+                 const std::uint8_t* cells, const std::vector<std::uint8_t>& wide) {
+  st.rows = rows;
+  st.termRows = termRows;
+  st.termCols = termCols;
+  st.mono = mono;
+  st.shown.assign(std::size_t(rows) * PcColumns, Unknown);
+  for (std::size_t i = 0; i < st.shown.size(); ++i)
+    st.shown[i] = std::uint32_t(cells[2 * i] | (cells[2 * i + 1] << 8));
+  st.wide = wide;
+  st.wide.resize(st.shown.size(), 0);
+  st.touched.assign(st.shown.size(), 0);
+  st.cursorKnown = false;
+}
+
+void InvalidateRender(RenderState& st, int termRows, int termCols) {
+  st.termRows = termRows;
+  st.termCols = termCols;
+  for (std::size_t i = 0; i < st.shown.size(); ++i) {
+    st.shown[i] = Unknown;
+    st.touched[i] = 1;
+  }
+  st.cursorKnown = false;
+}
+
+void RenderFrame(RenderState& st, const std::uint8_t* cells, const FrameCursor& cursor,
+                 std::string& out) {
+  const std::size_t start = out.size();
+  int penAttr = -1;
+  int atRow = -1, atCol = -1;  // where the terminal's cursor is, -1 unknown
+  const int rows = st.rows < st.termRows ? st.rows : st.termRows;
+  const int cols = PcColumns < st.termCols ? PcColumns : st.termCols;
+  for (int r = 0; r < rows; ++r) {
+    bool dirty[PcColumns];
+    MarkRow(st, cells, r, dirty);
+    for (int c = 0; c < cols; ++c) {
+      if (!dirty[c]) continue;
+      const int i = r * PcColumns + c;
+      const std::uint8_t ch = cells[2 * i], attr = cells[2 * i + 1];
+      if (atRow != r || atCol != c) MoveTo(out, r, c);
+      if (attr != penAttr) {
+        AppendPcAttrSgr(out, attr, st.mono);
+        penAttr = attr;
+      }
+      AppendUtf8(out, Cp437ToUnicode(ch));
+      st.shown[i] = std::uint32_t(ch | (attr << 8));
+      st.wide[i] = 0;
+      st.touched[i] = 1;
+      atRow = r;
+      atCol = c + 1 < st.termCols ? c + 1 : -1;  // at the margin the cursor waits to wrap
+    }
+  }
+  const bool drew = out.size() != start;
+  const bool moved = !st.cursorKnown || cursor.row != st.cursor.row ||
+                     cursor.col != st.cursor.col || cursor.visible != st.cursor.visible;
+  if (!drew && !moved) return;
+  if (cursor.visible) {
+    int row = cursor.row < st.termRows ? cursor.row : st.termRows - 1;
+    int col = cursor.col < st.termCols ? cursor.col : st.termCols - 1;
+    MoveTo(out, row < 0 ? 0 : row, col < 0 ? 0 : col);
+    out += "\x1b[?25h";
+  } else if (moved) {
+    out += "\x1b[?25l";
+  }
+  st.cursor = cursor;
+  st.cursorKnown = true;
+}
+
+}  // namespace termhost

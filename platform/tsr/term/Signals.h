@@ -1,0 +1,30 @@
+#pragma once
+// The host's signals: the handlers only set flags; the signals stay blocked
+// except while the host waits in ppoll with WaitMask().
+#include <signal.h>
+
+namespace termhost {
+
+struct SignalFlags {
+  volatile sig_atomic_t winch = 0;
+  volatile sig_atomic_t child = 0;
+  volatile sig_atomic_t stop = 0;      // SIGTSTP
+  volatile sig_atomic_t resume = 0;    // SIGCONT
+  volatile sig_atomic_t finish = 0;    // SIGTERM or SIGHUP: the signal number
+  volatile sig_atomic_t interrupt = 0; // SIGINT or SIGQUIT: the signal number, for the child
+};
+
+extern SignalFlags Signals;
+
+// Installs the handlers and blocks the signals; idempotent.
+void InstallSignals();
+const sigset_t& WaitMask();
+
+// A crash must still give the terminal back: fn runs (async-signal-safe
+// code only) before the signal's default action.
+void SetCrashCleanup(void (*fn)());
+
+// SIGTSTP's default action on ourselves, then the handler again.
+void StopSelf();
+
+}  // namespace termhost
