@@ -135,13 +135,11 @@ struct HeldSignals {
 
 // An existing file may be replaced only when it is a regular file that we
 // could open for writing, as a DOS create would require.
-bool MayReplace(int dir, const char* entry, mode_t& mode) {
-  struct stat st;
+bool MayReplace(int dir, const char* entry, struct stat& st) {
   if (fstatat(dir, entry, &st, 0) != 0 || !S_ISREG(st.st_mode) || IsReadOnly(st)) return false;
   const int fd = openat(dir, entry, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   close(fd);
-  mode = st.st_mode & 07777;
   return true;
 }
 
@@ -158,11 +156,14 @@ int CreateTemporary(int dir, char (&tmp)[64]) {
   return -1;
 }
 
+// old: the file being replaced, whose owner and permission bits the new one
+// takes (the owner only where we may give it away, as root may).
 bool WriteTemporary(int dir, char (&tmp)[64], const void* data, std::size_t n,
-                    bool keepMode, mode_t mode) {
+                    const struct stat* old) {
   const int fd = CreateTemporary(dir, tmp);
   if (fd < 0) return false;
-  bool ok = (!keepMode || fchmod(fd, mode) == 0) && WriteAll(fd, data, n) && fsync(fd) == 0;
+  if (old && fchown(fd, old->st_uid, old->st_gid) != 0) {}  // not ours to give: keep ours
+  bool ok = (!old || fchmod(fd, old->st_mode & 07777) == 0) && WriteAll(fd, data, n) && fsync(fd) == 0;
   if (close(fd) != 0) ok = false;
   if (!ok) unlinkat(dir, tmp, 0);
   return ok;
@@ -207,10 +208,10 @@ bool DosStoreFile(std::string_view name, const void* data, std::size_t n) {
   HeldSignals held;
   DosPath path;
   if (!DosResolvePath(name, path)) return false;
-  mode_t mode = 0;
-  bool ok = !path.exists || MayReplace(path.dirFd, path.entry, mode);
+  struct stat old;
+  bool ok = !path.exists || MayReplace(path.dirFd, path.entry, old);
   char tmp[64];
-  ok = ok && WriteTemporary(path.dirFd, tmp, data, n, path.exists, mode);
+  ok = ok && WriteTemporary(path.dirFd, tmp, data, n, path.exists ? &old : nullptr);
   if (ok && renameat(path.dirFd, tmp, path.dirFd, path.entry) != 0) {
     unlinkat(path.dirFd, tmp, 0);
     ok = false;

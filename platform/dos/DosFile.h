@@ -54,8 +54,9 @@ bool DosFileExists(std::string_view name);
 // On failure (false) the old file is exactly as it was and the temporary
 // file is gone. Interrupt signals wait until the store is over; a file size
 // limit (SIGXFSZ) makes it fail rather than end the program. A new file
-// gets the upper-cased name; a replaced one keeps its name and permission
-// bits. A symbolic link in the last component is replaced by the file.
+// gets the upper-cased name; a replaced one keeps its name, permission
+// bits and (where the user may give it) its owner. A symbolic link in the
+// last component is replaced by the file.
 bool DosStoreFile(std::string_view name, const void* data, std::size_t n);
 
 // --- positions and fixed-size records -------------------------------------

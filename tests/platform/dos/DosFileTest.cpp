@@ -146,6 +146,13 @@ TEST_F(DosFiles, StoreIsAtomicAndLeavesNothingBehind) {
   ASSERT_EQ(stat(Path("keep.dat").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(Listing(), "NEW.DAT keep.dat ");
+  if (geteuid() == 0) {  // root storing a user's file leaves it the user's
+    ASSERT_EQ(chown(Path("keep.dat").c_str(), 1234, 5678), 0);
+    EXPECT_TRUE(DosStoreFile("KEEP.DAT", "again", 5));
+    ASSERT_EQ(stat(Path("keep.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 5678u);
+  }
 }
 
 TEST_F(DosFiles, FailedStoreLeavesTheOldFile) {
