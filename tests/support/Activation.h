@@ -76,7 +76,7 @@ class ActivationTest : public TempDirTest {
 
   // What the start-up leaves, then the installation through the kit; the
   // screen is then blank in 0x07 with the cursor at the top left.
-  void Load(const pc::AdapterDescription& adapter, bool withLocal = true) {
+  void Load(const pc::AdapterDescription& adapter, bool withLocal = true, bool clear = true) {
     FreshPc(adapter);
     AddCity(1, 313, "DETROIT", {555, 999});
     AddCity(2, 248, "PONTIAC", {555});
@@ -98,7 +98,7 @@ class ActivationTest : public TempDirTest {
     ASSERT_EQ(KitCheckResident(ResidentId, CopyNumber), 0);
     Install();
     ASSERT_TRUE(SimKitHotKeyLive());
-    ClearScreen();
+    if (clear) ClearScreen();
     SimKeysObserve(Record, this);
   }
 
