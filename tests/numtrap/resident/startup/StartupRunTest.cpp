@@ -40,7 +40,16 @@ class NumtrapStart : public TempDirTest {
   NumtrapRun Run(const std::vector<std::string>& args) {
     NumtrapRun run = RunNumtrap(args);
     EXPECT_TRUE(run.ExitedWithZero()) << "status " << run.status;
+    EXPECT_EQ(Leftovers(), "") << "nothing stays resident";
     return run;
+  }
+  // What a copy that ended left in the resident registry.
+  std::string Leftovers() const {
+    std::string out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(Path(".run"), ec))
+      if (!e.is_directory()) out += e.path().filename().string() + " ";
+    return out;
   }
   // The folder's files, without the run's own HOME.
   std::string Files() const {
