@@ -65,6 +65,8 @@ bool ValidAreaCode(std::string_view arg);
 
 // An empty line, the message, an empty line; then the end, exit code 0.
 [[noreturn]] void FatalExit(std::string_view message);
+// FatalExit with the message followed by a file name.
+[[noreturn]] void FatalExitWithName(std::string_view message, std::string_view name);
 // The usage text; then the end, exit code 0.
 [[noreturn]] void ShowUsage();
 
