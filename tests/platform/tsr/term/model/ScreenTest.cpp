@@ -16,11 +16,13 @@ struct ScreenCase {
   bool pending = false;
 };
 
+// Where tmux 3.3 is not xterm (the model follows xterm), the case says "tmux:".
 const ScreenCase kCases[] = {
     {"plain", "hello", {"hello     ", "          ", "          ", "          "}, 0, 5},
     {"autowrap", "0123456789ab", {"0123456789", "ab        ", "          ", "          "}, 1, 2},
     {"pending wrap", "0123456789", {"0123456789", "          ", "          ", "          "}, 0, 9, true},
     {"CR ends a pending wrap", "0123456789\r", {"0123456789", "          ", "          ", "          "}, 0, 0},
+    // tmux: BS at a pending wrap stays on the last column, so X lands on 9
     {"BS at a pending wrap leaves the last column", "0123456789\b", {"0123456789", "          ", "          ", "          "}, 0, 8},
     {"LF keeps the column", "ab\ncd", {"ab        ", "  cd      ", "          ", "          "}, 1, 4},
     {"scroll at the bottom", "1\r\n2\r\n3\r\n4\r\n5", {"2         ", "3         ", "4         ", "5         "}, 3, 1},
@@ -44,6 +46,7 @@ const ScreenCase kCases[] = {
     {"EL 0", "abcdef\x1b[1;3H\x1b[K", {"ab        ", "          ", "          ", "          "}, 0, 2},
     {"EL 1", "abcdef\x1b[1;3H\x1b[1K", {"   def    ", "          ", "          ", "          "}, 0, 2},
     {"EL 2", "abcdef\x1b[1;3H\x1b[2K", {"          ", "          ", "          ", "          "}, 0, 2},
+    // tmux: EL at a pending wrap keeps the last column and the pending wrap
     {"EL at a pending wrap clears the last column", "0123456789\x1b[K", {"012345678 ", "          ", "          ", "          "}, 0, 9},
     {"ED 0", "aa\r\nbb\r\ncc\x1b[2;2H\x1b[J", {"aa        ", "b         ", "          ", "          "}, 1, 1},
     {"ED 1", "aa\r\nbb\r\ncc\x1b[2;1H\x1b[1J", {"          ", " b        ", "cc        ", "          "}, 1, 0},
@@ -63,6 +66,7 @@ const ScreenCase kCases[] = {
     {"RI at the top scrolls down", "a\r\nb\x1b[1;1H\x1bM", {"          ", "a         ", "b         ", "          "}, 0, 0},
     {"IND NEL", "ab\x1b" "Dc\x1b" "Ed", {"ab        ", "  c       ", "d         ", "          "}, 2, 1},
     {"tab stops", "\tx\x1b[3g\r\ty", {"        xy", "          ", "          ", "          "}, 0, 9, true},
+    // tmux: CHT (CSI I) is not known and the cursor stays
     {"HTS and CHT", "\x1b[1;4H\x1bH\r\x1b[2Ix", {"        x ", "          ", "          ", "          "}, 0, 9},
     {"DEC special graphics", "\x1b(0lqk\x1b(Bq", {"\xe2\x94\x8c\xe2\x94\x80\xe2\x94\x90q      ", "          ", "          ", "          "}, 0, 4},
     {"SO and SI", "\x1b)0\x0eq\x0fq", {"\xe2\x94\x80q        ", "          ", "          ", "          "}, 0, 2},
@@ -70,6 +74,10 @@ const ScreenCase kCases[] = {
     {"REP", "a\x1b[3b", {"aaaa      ", "          ", "          ", "          "}, 0, 4},
     {"REP after a control repeats nothing", "a\r\x1b[3b", {"a         ", "          ", "          ", "          "}, 0, 0},
     {"DECSC DECRC", "\x1b[2;3H\x1b" "7\x1b[4;4H\x1b" "8x", {"          ", "  x       ", "          ", "          "}, 1, 3},
+    // tmux: mode 1048 is not known
+    {"mode 1048 saves and restores", "\x1b[2;3H\x1b[?1048h\x1b[4;4H\x1b[?1048lx", {"          ", "  x       ", "          ", "          "}, 1, 3},
+    // tmux: DECRC does not bring back the pending wrap, X overwrites the last column
+    {"DECRC restores a pending wrap", "0123456789\x1b" "7\x1b[H\x1b" "8X", {"0123456789", "X         ", "          ", "          "}, 1, 1},
     {"CSI s and u", "\x1b[2;3H\x1b[s\x1b[4;4H\x1b[ux", {"          ", "  x       ", "          ", "          "}, 1, 3},
     {"alternate screen 1049", "main\x1b[?1049h\x1b[3;3Halt\x1b[?1049l", {"main      ", "          ", "          ", "          "}, 0, 4},
     {"alternate screen shows its own cells", "main\x1b[?1049halt", {"    alt   ", "          ", "          ", "          "}, 0, 7},
@@ -79,7 +87,9 @@ const ScreenCase kCases[] = {
     {"DCS APC PM SOS", "\x1bPq#0\x1b\\\x1b_a\x1b\\\x1b^b\x1b\\\x1bXc\x1b\\X", {"X         ", "          ", "          ", "          "}, 0, 1},
     {"CAN cancels a CSI", "\x1b[1\x18X", {"X         ", "          ", "          ", "          "}, 0, 1},
     {"C0 inside a CSI acts", "ab\x1b[\r1C", {"ab        ", "          ", "          ", "          "}, 0, 1},
+    // tmux: C1 controls in UTF-8 are dropped and "2;3Hx" is printed
     {"C1 CSI in UTF-8", "\xc2\x9b" "2;3Hx", {"          ", "  x       ", "          ", "          "}, 1, 3},
+    // tmux: likewise SOS is dropped and "xyz" printed
     {"UTF-8 SOS swallowed up to ST", "\x1b[4h\xc2\x98xyz\x1b\\Q", {"Q         ", "          ", "          ", "          "}, 0, 1},
     {"DECALN", "\x1b#8", {"EEEEEEEEEE", "EEEEEEEEEE", "EEEEEEEEEE", "EEEEEEEEEE"}, 0, 0},
     {"double height lines are ignored", "a\x1b#3b\x1b#4c", {"abc       ", "          ", "          ", "          "}, 0, 3},
