@@ -195,7 +195,8 @@ void AppendSaved(std::string& out, const Impl& m, const Grid& g) {
 }
 
 void AppendGrid(std::string& out, const Impl& m, const Grid& g) {
-  out += "\x1b[0m\x1b[2J";
+  out += kNeutral;
+  out += "\x1b[2J";
   Pen cur;
   for (int r = 0; r < m.rows; ++r) AppendCells(out, GridRow(m, g, r), r, 0, m.cols, m.cols, &cur, true);
 }

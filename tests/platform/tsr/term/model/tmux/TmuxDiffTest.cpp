@@ -76,7 +76,7 @@ bool Replay(const Tmux& tmux, const fs::path& file, int rows, int cols, PaneStat
   Run(tmux.Cmd("new-session -d -s diff -x " + std::to_string(cols) + " -y " +
                std::to_string(rows) + " " + Quote(inner)));
   using Clock = std::chrono::steady_clock;
-  auto limit = Clock::now() + std::chrono::seconds(20);
+  auto limit = Clock::now() + std::chrono::seconds(60);  // generous: ctest runs many tests at once
   while (!fs::exists(done)) {
     if (Clock::now() > limit) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
