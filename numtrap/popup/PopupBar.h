@@ -8,8 +8,18 @@
 // The bar's allowed keys while numbers are on the screen.
 extern const KeySet BarKeys;
 
+// The bar row as it was before the activation, and while the help line is up.
+extern std::uint8_t BarCopy[160];
+extern std::uint8_t HelpCopy[160];
+
 // The copies of CurrentNumber, Description and CityIndex taken after each
 // key and put back when a save is abandoned or a typed number was logged.
+struct Snapshot {
+  ShortString<16> number;
+  ShortString<80> description;
+  std::uint8_t cityIndex;
+};
+extern Snapshot Saved;
 void TakeSnapshot();
 void PutBackSnapshot();
 

@@ -21,8 +21,6 @@ struct KeyColumns {
 };
 constexpr KeyColumns HelpKeys[] = {{4, 5}, {21, 1}, {35, 2}, {52, 2}, {64, 3}};
 
-std::uint8_t HelpCopy[160];
-
 void Move(std::int16_t direction) {
   bool none = false, edge = false;
   ScanForNumber(true, ScanRow, direction, none, edge);

@@ -17,8 +17,6 @@ constexpr std::string_view StatusText =
     "F1-Help  Default Area:     Local:          Num Trap 2.00  ";
 static_assert(StatusText.size() == 58);
 
-std::uint8_t BarCopy[160];
-
 void DrawStatusLine() {
   FillRect(BarRow, 1, 1, 80, BarColor, ' ');
   WriteString(BarRow, 23, BarColor, StatusText);

@@ -8,13 +8,6 @@
 
 namespace {
 
-struct Snapshot {
-  ShortString<16> number;
-  ShortString<80> description;
-  std::uint8_t cityIndex;
-};
-Snapshot Saved;
-
 // Area code, "-", seven-digit number: the full form for the classification.
 ShortString<16> WithAreaCode(std::string_view areaCode) {
   ShortString<16> full(areaCode);

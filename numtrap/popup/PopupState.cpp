@@ -1,6 +1,10 @@
 // The pop-up's program-wide state, in one place.
 #include "numtrap/popup/PopupLoop.h"
 
+#include <cstring>
+
+#include "numtrap/popup/PopupBar.h"
+
 std::uint8_t BarRow = 25;
 std::uint8_t ScanRow = 0;
 ShortString<3> TypedAreaCode;
@@ -9,6 +13,9 @@ bool NoNumbers = false;
 bool ExitRequest = false;
 bool Escaped = false;
 SaveKinds SaveKind = SaveKinds::Enter;
+std::uint8_t BarCopy[160];
+std::uint8_t HelpCopy[160];
+Snapshot Saved;
 
 void ResetPopupLoop() {
   BarRow = 25;
@@ -19,4 +26,7 @@ void ResetPopupLoop() {
   ExitRequest = false;
   Escaped = false;
   SaveKind = SaveKinds::Enter;
+  std::memset(BarCopy, 0, sizeof BarCopy);
+  std::memset(HelpCopy, 0, sizeof HelpCopy);
+  Saved = Snapshot{};
 }
