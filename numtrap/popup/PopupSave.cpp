@@ -64,10 +64,11 @@ void LogNumber(bool sevenDigit) {
 
 bool SevenDigitPattern() { return PatternNo >= 10 && PatternNo <= 12; }
 
+// Before the first number ever found there is no pattern and nothing to show.
 void ReclassifyCurrent() {
   if (SevenDigitPattern())
     ClassifyNumber(WithAreaCode(DefaultAreaCode.View()).View());
-  else
+  else if (PatternNo >= 1 && PatternNo <= 9)
     ClassifyNumber(CurrentNumber.View());
 }
 
