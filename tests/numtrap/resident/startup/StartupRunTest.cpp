@@ -88,6 +88,21 @@ TEST_F(NumtrapStart, OneArgumentCreatesTheLogThenShowsUsage) {
   EXPECT_EQ(Get("LIST.TXT"), Header);
 }
 
+TEST_F(NumtrapStart, NewLogGetsTheCutUpperCaseName) {
+  NumtrapRun run = Run({"abcdefghijklmnopqrstuvwxyz.txt"});
+  EXPECT_EQ(run.out, Usage);
+  EXPECT_EQ(Files(), "ABCDEFGHIJKLMNOPQRST ");
+  EXPECT_EQ(Get("ABCDEFGHIJKLMNOPQRST"), Header);
+}
+
+// Arguments are split at every blank or control character, as DOS splits
+// its command tail; quoting does not join them.
+TEST_F(NumtrapStart, ArgumentsSplitAtBlanksAndTabs) {
+  EXPECT_EQ(Run({"list.txt 313"}).out, Fatal("Unable to find NUMTRAP.DAT"));
+  EXPECT_EQ(Run({"list.txt\t313", "a", "b"}).out, Usage);
+  EXPECT_EQ(Run({"  list.txt  ", "", "313"}).out, Fatal("Unable to find NUMTRAP.DAT"));
+}
+
 TEST_F(NumtrapStart, AreaCodes) {
   struct Case { std::string code; bool accepted; } cases[] = {
       {"212", true}, {"313", true}, {"909", true}, {"200", true},
