@@ -1,6 +1,7 @@
 // Cell operations on the screen shown now: erase, scroll, insert and delete, and the
 // repair of wide characters that an edit cut in half.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/tsr/term/model/Impl.h"
 
@@ -25,12 +26,20 @@ Cell ScreenModel::Impl::BlankCell() const {
   return c;
 }
 
+// Copying a ready row of blanks is several times faster than assigning each cell.
+void ScreenModel::Impl::FillBlank(Cell* dst, int n) {
+  if (n <= 0) return;
+  Cell b = BlankCell();
+  if (blankRow.size() != size_t(cols) || !(blankRow[0] == b)) blankRow.assign(size_t(cols), b);
+  std::memcpy(static_cast<void*>(dst), blankRow.data(), sizeof(Cell) * size_t(std::min(n, cols)));
+}
+
 void ScreenModel::Impl::ClearCells(int r, int c0, int c1) {
   c0 = std::max(c0, 0);
   c1 = std::min(c1, cols);
   if (c0 >= c1) return;
   Cell* row = RowPtr(r);
-  std::fill(row + c0, row + c1, BlankCell());
+  FillBlank(row + c0, c1 - c0);
   FixWideAt(r, c0);
   FixWideAt(r, c1);
   Touch(r);
@@ -38,8 +47,7 @@ void ScreenModel::Impl::ClearCells(int r, int c0, int c1) {
 
 void ScreenModel::Impl::ClearRows(int r0, int r1) {
   for (int r = std::max(r0, 0); r < std::min(r1, rows); ++r) {
-    Cell* row = RowPtr(r);
-    std::fill(row, row + cols, BlankCell());
+    FillBlank(RowPtr(r), cols);
     Touch(r);
   }
 }
@@ -99,7 +107,7 @@ void ScreenModel::Impl::InsertCells(int n) {
   if (n <= 0) return;
   Cell* row = RowPtr(cursor.row);
   std::move_backward(row + c, row + cols - n, row + cols);
-  std::fill(row + c, row + c + n, BlankCell());
+  FillBlank(row + c, n);
   FixWideAt(cursor.row, c);
   FixWideAt(cursor.row, c + n);
   FixWideAt(cursor.row, cols);  // pushed across the end
@@ -116,7 +124,7 @@ void ScreenModel::Impl::DeleteCells(int n) {
   if (row[c].width == 0) FixWideAtBefore(row, c);
   if (c + n < cols && row[c + n].width == 0) FixWideAtBefore(row, c + n);
   std::move(row + c + n, row + cols, row + c);
-  std::fill(row + cols - n, row + cols, BlankCell());
+  FillBlank(row + cols - n, n);
   Touch(cursor.row);
 }
 

@@ -90,6 +90,8 @@ struct ScreenModel::Impl {
   }
   void Touch(int r) { g->gen[PhysRow(r)] = ++generation; }
   Cell BlankCell() const;  // erase colour: the pen's background only
+  void FillBlank(Cell* dst, int n);  // n blank cells (memcpy from a ready row: fast)
+  std::vector<Cell> blankRow;        // cols blank cells of blankRow[0]'s colour
   void ClearCells(int r, int c0, int c1);  // [c0, c1) blanked with the erase colour
   void ClearRows(int r0, int r1);          // [r0, r1)
   void ScrollUp(int top, int bottom, int n);    // region rows [top, bottom]
