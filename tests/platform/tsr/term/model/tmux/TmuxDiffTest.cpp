@@ -187,46 +187,65 @@ std::vector<Session> Sessions() {
   return out;
 }
 
+// The model and the pane after the same bytes, compared.
+void Compare(const ScreenModel& model, const PaneState& st, int rows, int cols) {
+  Captured cap = FromCapture(st.capture, rows, cols);
+  int bad = 0;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      const Cell& m = model.At(r, c);
+      bool reported = c < cap.reported[size_t(r)];
+      const Cell& t = reported ? cap.cells.At(r, c) : Cell{};
+      bool same = reported ? SameCell(m, t) : (m.ch == U' ' && m.nmarks == 0);
+      if (!same && TmuxKeepsLastColumn(m, c, cols)) same = true;
+      if (!same && ++bad <= 5)
+        ADD_FAILURE() << "cell " << r << "," << c << ": model " << Describe(m) << ", tmux "
+                      << (reported ? Describe(t) : "not reported");
+    }
+  }
+  EXPECT_EQ(bad, 0) << "cells that differ";
+  Cursor cur = model.GetCursor();
+  const Modes& md = model.GetModes();
+  // tmux reports a pending wrap as the column after the last
+  EXPECT_EQ(cur.pendingWrap ? cols : cur.col, st.cursorX);
+  EXPECT_EQ(cur.row, st.cursorY);
+  EXPECT_EQ(cur.visible, st.cursorVisible);
+  EXPECT_EQ(md.altScreen, st.alt);
+  EXPECT_EQ(md.insert, st.insert);
+  EXPECT_EQ(md.appCursorKeys, st.appCursor);
+  EXPECT_EQ(md.appKeypad, st.appKeypad);
+  EXPECT_EQ(md.autowrap, st.wrap);
+  EXPECT_EQ(md.origin, st.origin);
+}
+
+// Each session is compared at a third, at two thirds (moved on to the next place
+// between escape sequences) and at its end.
 TEST(TmuxDiff, RecordedSessionsMatchTmux) {
   ASSERT_EQ(std::system("tmux -V >/dev/null 2>&1"), 0) << "tmux is needed (scripts/install-deps.sh)";
   std::vector<Session> sessions = Sessions();
   ASSERT_GE(sessions.size(), 7u);
   Tmux tmux;
+  fs::path part = fs::temp_directory_path() / ("numtrap-model-diff-" + std::to_string(getpid()) + ".part");
   for (const Session& s : sessions) {
-    SCOPED_TRACE(s.name);
-    fs::path file = kSessions / s.name;
+    std::string bytes = Slurp(kSessions / s.name);
     ScreenModel model(s.rows, s.cols);
-    model.Feed(Slurp(file));
-    PaneState st;
-    ASSERT_TRUE(Replay(tmux, file, s.rows, s.cols, &st)) << "tmux did not take the session";
-    Captured cap = FromCapture(st.capture, s.rows, s.cols);
-    int bad = 0;
-    for (int r = 0; r < s.rows; ++r) {
-      for (int c = 0; c < s.cols; ++c) {
-        const Cell& m = model.At(r, c);
-        bool reported = c < cap.reported[size_t(r)];
-        const Cell& t = reported ? cap.cells.At(r, c) : Cell{};
-        bool same = reported ? SameCell(m, t) : (m.ch == U' ' && m.nmarks == 0);
-        if (!same && TmuxKeepsLastColumn(m, c, s.cols)) same = true;
-        if (!same && ++bad <= 5)
-          ADD_FAILURE() << "cell " << r << "," << c << ": model " << Describe(m) << ", tmux "
-                        << (reported ? Describe(t) : "not reported");
+    size_t fed = 0;
+    for (int third = 1; third <= 3; ++third) {
+      SCOPED_TRACE(s.name + " part " + std::to_string(third) + " of 3");
+      size_t cut = third == 3 ? bytes.size() : bytes.size() * size_t(third) / 3;
+      model.Feed(bytes.data() + fed, cut - fed);
+      while (!model.InGround() && cut < bytes.size()) model.Feed(&bytes[cut++], 1);
+      fed = cut;
+      {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), std::streamsize(cut));
       }
+      PaneState st;
+      ASSERT_TRUE(Replay(tmux, part, s.rows, s.cols, &st)) << "tmux did not take the session";
+      Compare(model, st, s.rows, s.cols);
     }
-    EXPECT_EQ(bad, 0) << "cells that differ";
-    Cursor cur = model.GetCursor();
-    const Modes& md = model.GetModes();
-    // tmux reports a pending wrap as the column after the last
-    EXPECT_EQ(cur.pendingWrap ? s.cols : cur.col, st.cursorX);
-    EXPECT_EQ(cur.row, st.cursorY);
-    EXPECT_EQ(cur.visible, st.cursorVisible);
-    EXPECT_EQ(md.altScreen, st.alt);
-    EXPECT_EQ(md.insert, st.insert);
-    EXPECT_EQ(md.appCursorKeys, st.appCursor);
-    EXPECT_EQ(md.appKeypad, st.appKeypad);
-    EXPECT_EQ(md.autowrap, st.wrap);
-    EXPECT_EQ(md.origin, st.origin);
   }
+  fs::remove(part);
 }
 
 }  // namespace
