@@ -46,10 +46,14 @@ std::string Quote(const std::string& s) {
   return q + "'";
 }
 
-// One tmux server of our own for the whole test program.
+// One tmux server of our own for the whole test program. A session that stays
+// keeps it alive between replays (a server that exits while the next replay
+// starts one is a race).
 class Tmux {
  public:
-  Tmux() : sock_("numtrap-model-diff-" + std::to_string(getpid())) {}
+  Tmux() : sock_("term-model-diff-" + std::to_string(getpid())) {
+    Run(Cmd("new-session -d -s keep -x 20 -y 5 'exec sleep 100000'"));
+  }
   ~Tmux() { Run(Cmd("kill-server") + " 2>/dev/null"); }
   std::string Cmd(const std::string& args) const {
     return "tmux -L " + sock_ + " -f /dev/null " + args;
@@ -68,7 +72,7 @@ struct PaneState {
 
 // Replays the file into a fresh pane and waits until tmux has taken all of it.
 bool Replay(const Tmux& tmux, const fs::path& file, int rows, int cols, PaneState* st) {
-  fs::path done = fs::temp_directory_path() / ("numtrap-model-diff-" + std::to_string(getpid()) + ".done");
+  fs::path done = fs::temp_directory_path() / ("term-model-diff-" + std::to_string(getpid()) + ".done");
   fs::remove(done);
   std::string inner = "stty raw -echo; cat " + Quote(file.string()) + "; touch " +
                       Quote(done.string()) + "; exec sleep 100000";
@@ -78,14 +82,20 @@ bool Replay(const Tmux& tmux, const fs::path& file, int rows, int cols, PaneStat
   using Clock = std::chrono::steady_clock;
   auto limit = Clock::now() + std::chrono::seconds(60);  // generous: ctest runs many tests at once
   while (!fs::exists(done)) {
-    if (Clock::now() > limit) return false;
+    if (Clock::now() > limit) {
+      ADD_FAILURE() << "the pane did not finish: " << Run(tmux.Cmd("list-panes -a 2>&1"));
+      return false;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   // the pane may still be parsing: wait for the capture to settle
   std::string last;
   int same = 0;
   while (same < 3) {
-    if (Clock::now() > limit) return false;
+    if (Clock::now() > limit) {
+      ADD_FAILURE() << "the capture did not settle";
+      return false;
+    }
     std::string cap = Run(tmux.Cmd("capture-pane -p -e -N -t diff"));
     same = cap == last ? same + 1 : 0;
     last = cap;
@@ -225,7 +235,7 @@ TEST(TmuxDiff, RecordedSessionsMatchTmux) {
   std::vector<Session> sessions = Sessions();
   ASSERT_GE(sessions.size(), 7u);
   Tmux tmux;
-  fs::path part = fs::temp_directory_path() / ("numtrap-model-diff-" + std::to_string(getpid()) + ".part");
+  fs::path part = fs::temp_directory_path() / ("term-model-diff-" + std::to_string(getpid()) + ".part");
   for (const Session& s : sessions) {
     std::string bytes = Slurp(kSessions / s.name);
     ScreenModel model(s.rows, s.cols);
