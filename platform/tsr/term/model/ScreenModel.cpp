@@ -61,8 +61,8 @@ void ScreenModel::Impl::SoftReset() {
 namespace {
 
 // Copies the kept part of a grid into a new size. Rows are taken from `first` on.
-void CopyGrid(const ScreenModel::Impl& from, int fromRows, int fromCols, const Grid& old,
-              Grid& grid, int first, int newRows, int newCols) {
+void CopyGrid(int fromRows, int fromCols, const Grid& old, Grid& grid, int first, int newRows,
+              int newCols) {
   std::vector<Cell> cells(size_t(newRows) * size_t(newCols), Cell{});
   int keepCols = std::min(fromCols, newCols);
   for (int r = 0; r < newRows && first + r < fromRows; ++r) {
@@ -71,7 +71,6 @@ void CopyGrid(const ScreenModel::Impl& from, int fromRows, int fromCols, const G
     const Cell* src = &old.cells[size_t(old.map[size_t(slot)]) * size_t(fromCols)];
     std::copy(src, src + keepCols, &cells[size_t(r) * size_t(newCols)]);
   }
-  (void)from;
   grid.cells.swap(cells);
   grid.map.resize(size_t(newRows));
   for (int i = 0; i < newRows; ++i) grid.map[size_t(i)] = uint32_t(i);
@@ -112,7 +111,7 @@ void ScreenModel::Impl::ResizeTo(int r, int c) {
     old.cells.swap(grid.cells);
     old.map.swap(grid.map);
     old.base = grid.base;
-    CopyGrid(*this, oldRows, oldCols, old, grid, from, r, c);
+    CopyGrid(oldRows, oldCols, old, grid, from, r, c);
     grid.gen.assign(size_t(r), generation + 1);
     grid.saved.row = std::clamp(grid.saved.row - from, 0, r - 1);
     grid.saved.col = std::min(grid.saved.col, c - 1);

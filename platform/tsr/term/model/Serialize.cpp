@@ -201,11 +201,10 @@ void AppendGrid(std::string& out, const Impl& m, const Grid& g) {
   for (int r = 0; r < m.rows; ++r) AppendCells(out, GridRow(m, g, r), r, 0, m.cols, m.cols, &cur, true);
 }
 
-bool GridBlank(const Impl& m, const Grid& g) {
+bool GridBlank(const Grid& g) {
   if (g.saved.valid) return false;
   for (const Cell& c : g.cells)
     if (!(c == Cell{})) return false;
-  (void)m;
   return true;
 }
 
@@ -287,7 +286,7 @@ std::string ScreenModel::SerializeScreen() const {
   AppendGrid(out, m, m.grids[0]);
   AppendSaved(out, m, m.grids[0]);
   bool alt = m.g == &m.grids[1];
-  if (alt || !GridBlank(m, m.grids[1])) {
+  if (alt || !GridBlank(m.grids[1])) {
     out += "\x1b[?47h";
     AppendGrid(out, m, m.grids[1]);
     AppendSaved(out, m, m.grids[1]);
