@@ -19,51 +19,74 @@ void SetEncoding(Modes& m, MouseEncoding enc, bool on) {
   else if (m.mouseEncoding == enc) m.mouseEncoding = MouseEncoding::Default;
 }
 
+void AltScreen47(Impl& m, bool on) { m.SwitchScreen(on, false); }
+
+void AltScreen1047(Impl& m, bool on) {
+  if (!on && m.modes.altScreen) m.ClearRows(0, m.rows);  // leaving clears the alternate
+  m.SwitchScreen(on, false);
+}
+
+void SaveRestore1048(Impl& m, bool on) {
+  if (on) m.SaveCursor();
+  else m.RestoreCursor();
+}
+
+void AltScreen1049(Impl& m, bool on) {
+  if (on && !m.modes.altScreen) {
+    m.SaveCursor();
+    m.SwitchScreen(true, true);
+  } else if (!on && m.modes.altScreen) {
+    m.SwitchScreen(false, false);
+    m.RestoreCursor();
+  }
+}
+
+void Origin(Impl& m, bool on) {
+  m.modes.origin = on;
+  m.MoveToOrigin(0, 0);
+}
+
+void Autowrap(Impl& m, bool on) {
+  m.modes.autowrap = on;
+  if (!on) m.cursor.pendingWrap = false;
+}
+
+struct PrivateEntry {
+  int mode;
+  void (*handler)(Impl&, bool);
+};
+
+// DECCOLM, synchronised output and everything not listed change nothing here.
+constexpr PrivateEntry kPrivate[] = {
+    {1, [](Impl& m, bool on) { m.modes.appCursorKeys = on; }},
+    {5, [](Impl& m, bool on) { m.modes.reverseVideo = on; }},
+    {6, Origin},
+    {7, Autowrap},
+    {12, [](Impl& m, bool on) { m.modes.cursorBlink = on; }},
+    {25, [](Impl& m, bool on) { m.cursor.visible = on; }},
+    {9, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::X10, on); }},
+    {1000, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::Normal, on); }},
+    {1001, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::Highlight, on); }},
+    {1002, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::Button, on); }},
+    {1003, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::Any, on); }},
+    {1004, [](Impl& m, bool on) { m.modes.focusEvents = on; }},
+    {1005, [](Impl& m, bool on) { SetEncoding(m.modes, MouseEncoding::Utf8, on); }},
+    {1006, [](Impl& m, bool on) { SetEncoding(m.modes, MouseEncoding::Sgr, on); }},
+    {1015, [](Impl& m, bool on) { SetEncoding(m.modes, MouseEncoding::Urxvt, on); }},
+    {66, [](Impl& m, bool on) { m.modes.appKeypad = on; }},
+    {2004, [](Impl& m, bool on) { m.modes.bracketedPaste = on; }},
+    {47, AltScreen47},
+    {1047, AltScreen1047},
+    {1048, SaveRestore1048},
+    {1049, AltScreen1049},
+};
+
 void PrivateMode(Impl& m, int mode, bool on) {
-  Modes& md = m.modes;
-  switch (mode) {
-    case 1: md.appCursorKeys = on; break;
-    case 5: md.reverseVideo = on; break;
-    case 6:
-      md.origin = on;
-      m.MoveToOrigin(0, 0);
-      break;
-    case 7:
-      md.autowrap = on;
-      if (!on) m.cursor.pendingWrap = false;
-      break;
-    case 12: md.cursorBlink = on; break;
-    case 25: m.cursor.visible = on; break;
-    case 9: SetMouse(md, MouseMode::X10, on); break;
-    case 1000: SetMouse(md, MouseMode::Normal, on); break;
-    case 1001: SetMouse(md, MouseMode::Highlight, on); break;
-    case 1002: SetMouse(md, MouseMode::Button, on); break;
-    case 1003: SetMouse(md, MouseMode::Any, on); break;
-    case 1004: md.focusEvents = on; break;
-    case 1005: SetEncoding(md, MouseEncoding::Utf8, on); break;
-    case 1006: SetEncoding(md, MouseEncoding::Sgr, on); break;
-    case 1015: SetEncoding(md, MouseEncoding::Urxvt, on); break;
-    case 66: md.appKeypad = on; break;
-    case 2004: md.bracketedPaste = on; break;
-    case 47: m.SwitchScreen(on, false); break;
-    case 1047:
-      if (!on && md.altScreen) m.ClearRows(0, m.rows);  // leaving clears the alternate
-      m.SwitchScreen(on, false);
-      break;
-    case 1048:
-      if (on) m.SaveCursor();
-      else m.RestoreCursor();
-      break;
-    case 1049:
-      if (on && !md.altScreen) {
-        m.SaveCursor();
-        m.SwitchScreen(true, true);
-      } else if (!on && md.altScreen) {
-        m.SwitchScreen(false, false);
-        m.RestoreCursor();
-      }
-      break;
-    default: break;  // DECCOLM, synchronised output and the rest change nothing here
+  for (const PrivateEntry& e : kPrivate) {
+    if (e.mode == mode) {
+      e.handler(m, on);
+      return;
+    }
   }
 }
 

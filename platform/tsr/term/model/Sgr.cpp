@@ -63,8 +63,44 @@ Underline UnderlineStyle(int v) {
   }
 }
 
-void SetFlag(Pen& pen, uint16_t f, bool on) {
-  pen.attrs = uint16_t(on ? (pen.attrs | f) : (pen.attrs & ~f));
+// Codes that only set or clear attribute bits.
+struct FlagCode {
+  uint8_t code;
+  uint16_t clear;
+  uint16_t set;
+};
+
+constexpr uint16_t kDoubleUnderline = uint16_t(uint16_t(Underline::Double) << kUnderlineShift);
+
+constexpr FlagCode kFlagCodes[] = {
+    {1, 0, kBold},          {2, 0, kDim},          {3, 0, kItalic},     {5, 0, kBlink},
+    {6, 0, kBlink},         {7, 0, kReverse},      {8, 0, kInvisible},  {9, 0, kStrike},
+    {21, kUnderlineMask, kDoubleUnderline},        {22, kBold | kDim, 0}, {23, kItalic, 0},
+    {24, kUnderlineMask, 0}, {25, kBlink, 0},      {27, kReverse, 0},   {28, kInvisible, 0},
+    {29, kStrike, 0},       {53, 0, kOverline},    {55, kOverline, 0},
+};
+
+bool FlagSgr(Pen& pen, int code) {
+  for (const FlagCode& f : kFlagCodes) {
+    if (f.code == code) {
+      pen.attrs = uint16_t((pen.attrs & ~f.clear) | f.set);
+      return true;
+    }
+  }
+  return false;
+}
+
+// 30-37, 40-47, 90-97, 100-107 and the three defaults.
+bool BasicColorSgr(Pen& pen, int code) {
+  if (code >= 30 && code <= 37) pen.fg = Color::Index16(code - 30);
+  else if (code >= 40 && code <= 47) pen.bg = Color::Index16(code - 40);
+  else if (code >= 90 && code <= 97) pen.fg = Color::Index16(code - 90 + 8);
+  else if (code >= 100 && code <= 107) pen.bg = Color::Index16(code - 100 + 8);
+  else if (code == 39) pen.fg = Color{};
+  else if (code == 49) pen.bg = Color{};
+  else if (code == 59) pen.ul = Color{};
+  else return false;
+  return true;
 }
 
 }  // namespace
@@ -77,50 +113,23 @@ void Impl::Sgr() {
     while (end < p.count && p.colon[end]) ++end;  // its sub-parameters
     bool sub = end > i + 1;
     int next = end;
-    switch (code) {
-      case 0: pen = Pen{}; break;
-      case 1: SetFlag(pen, kBold, true); break;
-      case 2: SetFlag(pen, kDim, true); break;
-      case 3: SetFlag(pen, kItalic, true); break;
-      case 4:
-        pen.attrs = WithUnderline(pen.attrs, sub ? UnderlineStyle(V(p, i + 1)) : Underline::Single);
-        break;
-      case 5: case 6: SetFlag(pen, kBlink, true); break;
-      case 7: SetFlag(pen, kReverse, true); break;
-      case 8: SetFlag(pen, kInvisible, true); break;
-      case 9: SetFlag(pen, kStrike, true); break;
-      case 21: pen.attrs = WithUnderline(pen.attrs, Underline::Double); break;
-      case 22: SetFlag(pen, kBold | kDim, false); break;
-      case 23: SetFlag(pen, kItalic, false); break;
-      case 24: pen.attrs = WithUnderline(pen.attrs, Underline::None); break;
-      case 25: SetFlag(pen, kBlink, false); break;
-      case 27: SetFlag(pen, kReverse, false); break;
-      case 28: SetFlag(pen, kInvisible, false); break;
-      case 29: SetFlag(pen, kStrike, false); break;
-      case 39: pen.fg = Color{}; break;
-      case 49: pen.bg = Color{}; break;
-      case 53: SetFlag(pen, kOverline, true); break;
-      case 55: SetFlag(pen, kOverline, false); break;
-      case 59: pen.ul = Color{}; break;
-      case 38: case 48: case 58: {
-        Color c;
-        bool ok;
-        if (sub) {
-          ok = ColonColor(p, i + 1, end, &c);
-        } else {
-          int j = i;
-          ok = SemicolonColor(p, &j, &c);
-          next = j + 1;
-        }
-        if (ok) (code == 38 ? pen.fg : code == 48 ? pen.bg : pen.ul) = c;
-        break;
+    if (code == 0) {
+      pen = Pen{};
+    } else if (code == 4) {
+      pen.attrs = WithUnderline(pen.attrs, sub ? UnderlineStyle(V(p, i + 1)) : Underline::Single);
+    } else if (code == 38 || code == 48 || code == 58) {
+      Color c;
+      bool ok;
+      if (sub) {
+        ok = ColonColor(p, i + 1, end, &c);
+      } else {
+        int j = i;
+        ok = SemicolonColor(p, &j, &c);
+        next = j + 1;
       }
-      default:
-        if (code >= 30 && code <= 37) pen.fg = Color::Index16(code - 30);
-        else if (code >= 40 && code <= 47) pen.bg = Color::Index16(code - 40);
-        else if (code >= 90 && code <= 97) pen.fg = Color::Index16(code - 90 + 8);
-        else if (code >= 100 && code <= 107) pen.bg = Color::Index16(code - 100 + 8);
-        break;
+      if (ok) (code == 38 ? pen.fg : code == 48 ? pen.bg : pen.ul) = c;
+    } else if (!FlagSgr(pen, code)) {
+      BasicColorSgr(pen, code);
     }
     i = next;
   }
