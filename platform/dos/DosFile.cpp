@@ -110,23 +110,26 @@ bool CutAtEndMark(int fd) {
 
 // Interrupt signals are held back while a store is under way, so that it
 // either completes or leaves the old file and no temporary one. A file size
-// limit makes the store fail instead of ending the program.
+// limit, or a pipe with no reader, makes the store fail instead of ending
+// the program.
 struct HeldSignals {
   sigset_t old;
   HeldSignals() {
     sigset_t held;
     sigemptyset(&held);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGXFSZ}) sigaddset(&held, s);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGXFSZ, SIGPIPE}) sigaddset(&held, s);
     pthread_sigmask(SIG_BLOCK, &held, &old);
   }
   ~HeldSignals() {
-    sigset_t limit;
-    sigemptyset(&limit);
-    sigaddset(&limit, SIGXFSZ);
-    sigset_t pending;
-    const timespec none{};
-    if (!sigismember(&old, SIGXFSZ) && sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ))
-      sigtimedwait(&limit, nullptr, &none);
+    for (int s : {SIGXFSZ, SIGPIPE}) {
+      sigset_t one;
+      sigemptyset(&one);
+      sigaddset(&one, s);
+      sigset_t pending;
+      const timespec none{};
+      if (!sigismember(&old, s) && sigpending(&pending) == 0 && sigismember(&pending, s))
+        sigtimedwait(&one, nullptr, &none);
+    }
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
   }
   HeldSignals(const HeldSignals&) = delete;
@@ -141,6 +144,24 @@ bool MayReplace(int dir, const char* entry, struct stat& st) {
   if (fd < 0) return false;
   close(fd);
   return true;
+}
+
+// A device or a pipe holds no contents to replace: the data goes to it, as
+// a DOS create of a device name (NUL, CON) would send it there.
+bool IsStream(int dir, const char* entry) {
+  struct stat st;
+  return fstatat(dir, entry, &st, 0) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) &&
+         !IsReadOnly(st);
+}
+
+bool WriteStream(int dir, const char* entry, const void* data, std::size_t n) {
+  // non-blocking only for the open: a pipe with no reader fails at once
+  const int fd = openat(dir, entry, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const int flags = fcntl(fd, F_GETFL);
+  bool ok = flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 && WriteAll(fd, data, n);
+  if (close(fd) != 0) ok = false;
+  return ok;
 }
 
 unsigned gStoreCounter = 0;
@@ -208,6 +229,11 @@ bool DosStoreFile(std::string_view name, const void* data, std::size_t n) {
   HeldSignals held;
   DosPath path;
   if (!DosResolvePath(name, path)) return false;
+  if (path.exists && IsStream(path.dirFd, path.entry)) {
+    const bool written = WriteStream(path.dirFd, path.entry, data, n);
+    DosReleasePath(path);
+    return written;
+  }
   struct stat old;
   bool ok = !path.exists || MayReplace(path.dirFd, path.entry, old);
   char tmp[64];

@@ -56,7 +56,9 @@ bool DosFileExists(std::string_view name);
 // limit (SIGXFSZ) makes it fail rather than end the program. A new file
 // gets the upper-cased name; a replaced one keeps its name, permission
 // bits and (where the user may give it) its owner. A symbolic link in the
-// last component is replaced by the file.
+// last component is replaced by the file. An existing device or pipe
+// (/dev/null, /dev/stdout) is not replaced but written to; false when it
+// takes less than all of the data or a pipe has no reader.
 bool DosStoreFile(std::string_view name, const void* data, std::size_t n);
 
 // --- positions and fixed-size records -------------------------------------

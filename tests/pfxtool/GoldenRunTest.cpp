@@ -278,6 +278,10 @@ const Golden TextCases[] = {
      Error("Invalid text file to be Printed to."), {}},
     {"TextWriteFails", {{"D.DAT", Detroit}, {"D.TXT", "keep"}}, {"t", "d.dat", "d.txt"},
      Error("Invalid text file to be Printed to."), {}, 0},
+    {"TextToStandardOutput", {{"D.DAT", Detroit}}, {"t", "d.dat", "/dev/stdout"},
+     DetroitText + Report("325 356 465 ", 313, "DETROIT", "Data File  : D.DAT\nText File  : /DEV/STDOUT\n\n", 3), {}},
+    {"TextToAFullDevice", {{"D.DAT", Detroit}}, {"t", "d.dat", "/dev/full"},
+     Error("Invalid text file to be Printed to."), {}},
 };
 INSTANTIATE_TEST_SUITE_P(Text, GoldenRun, ::testing::ValuesIn(TextCases), Name);
 

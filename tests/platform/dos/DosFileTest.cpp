@@ -1,5 +1,6 @@
 #include "platform/dos/DosFile.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -176,6 +177,21 @@ TEST_F(DosFiles, FailedStoreLeavesTheOldFile) {
   std::filesystem::create_directory(Path("ADIR"));
   EXPECT_FALSE(DosStoreFile("ADIR", "new", 3));
   EXPECT_FALSE(DosStoreFile("NOSUCH\\X.DAT", "new", 3));
+}
+
+TEST_F(DosFiles, StoreWritesToADeviceOrAPipe) {
+  EXPECT_TRUE(DosStoreFile("/dev/null", "abc", 3));
+  EXPECT_FALSE(DosStoreFile("/dev/full", "abc", 3));
+  ASSERT_EQ(mkfifo(Path("PIPE").c_str(), 0666), 0);
+  EXPECT_FALSE(DosStoreFile("pipe", "abc", 3));  // no reader: fails at once
+  const int reader = open(Path("PIPE").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_TRUE(DosStoreFile("pipe", "abc", 3));
+  char got[4] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 3);
+  EXPECT_STREQ(got, "abc");
+  close(reader);
+  EXPECT_EQ(Listing(), "PIPE ");  // nothing replaced, nothing left behind
 }
 
 TEST_F(DosFiles, FullDiskIsReported) {
