@@ -79,6 +79,8 @@ const Variant variants[] = {
      [](pc::AdapterDescription& a) { a.configModel = 0xFD; }, 0xFF, 0xB800, 2, true, false},
     {"3270 PC with the monochrome display", &pc::Pc3270Adapter,
      [](pc::AdapterDescription& a) { a.modes |= 1u << 7; }, 7, 0xB000, 1, false, false},
+    {"3270 PC with a VGA BIOS: the 3270 table ends detection", &pc::Pc3270Adapter,
+     [](pc::AdapterDescription& a) { a.bios = pc::VideoBios::Vga; a.dccActive = 8; }, 0xFF, 0xB800, 2, false, false},
     {"3270 table reporting no adapter (0FFh)", &pc::Pc3270Adapter,
      [](pc::AdapterDescription& a) { a.adapterType3270 = 0xFF; }, 0xFF, 0xB800, 2, true, false},
     {"display combination: unknown display (0FFh)", &pc::VgaColour25Adapter,
