@@ -142,6 +142,48 @@ TEST_F(Bar, TypedNumberIsLoggedAndTheBarReturns) {
                             "313-555-1234 ! DETRO* Detroit BBS       The Board"}));
 }
 
+// Each field of the bar as it opens in an activation: prompt, input cells,
+// the columns kept from the classification, and the cursor.
+TEST_F(Bar, EveryFieldAsTheBarShowsIt) {
+  const std::string kept = "DETROIT     Local ";  // columns 1-18 of the classification
+  const std::string keptRoles = "OOOOOOOBBBBBOOOOOB";
+  struct Case {
+    const char* name;
+    const char* keys;  // after the hot key; the last one opens the field
+    std::string chars, roles;
+    std::uint8_t cursorCol;
+  } cases[] = {
+      {"Txt: after Enter", "{Enter}", kept + " Txt:" + std::string(57, ' '),
+       keptRoles + "BBBBB" + std::string(57, 'A'), 24},
+      {"Txt: after a letter", "X", kept + " Txt:X" + std::string(56, ' '),
+       keptRoles + "BBBBB" + std::string(57, 'A'), 25},
+      {"Area Code:", "{Down}{Enter}", kept.substr(0, 11) + "Area Code:313" + std::string(56, ' '),
+       keptRoles.substr(0, 11) + std::string(10, 'B') + "AAA" + std::string(56, 'B'), 22},
+      {"Default Area Code:", "{F6}",
+       kept.substr(0, 11) + "Default Area Code:313" + std::string(48, ' '),
+       keptRoles.substr(0, 11) + std::string(18, 'B') + "AAA" + std::string(48, 'B'), 30},
+      {"Number:", "2", std::string(11, ' ') + "Number:2  -   -    " + std::string(50, ' '),
+       std::string(18, 'B') + "AAABAAABAAAA" + std::string(50, 'B'), 20},
+      {"Output File:", "{F5}", "Output File:LIST.TXT" + std::string(60, ' '),
+       std::string(12, 'B') + std::string(60, 'A') + std::string(8, 'B'), 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run((std::string("{HotKey}") + c.keys + "{Esc}{Esc}").c_str());
+    const popuptest::Frame& f = frames[frames.size() - 2];
+    EXPECT_EQ(f.bar, c.chars);
+    EXPECT_EQ(f.roles, c.roles);
+    EXPECT_EQ(f.cursorRow, 25);
+    EXPECT_EQ(f.cursorCol, c.cursorCol);
+    EXPECT_TRUE(f.cursorVisible);
+    // Esc: the bar as before the key, the cursor hidden again
+    EXPECT_EQ(Last().bar, Classified("DETROIT", true) + StatusChars("313", "DETROIT"));
+    EXPECT_FALSE(Last().cursorVisible);
+    EXPECT_EQ(popuptest::WholeScreen(), before);
+  }
+  EXPECT_TRUE(LogLines().empty());
+}
+
 // Esc in any field of a save: nothing logged, the bar as before the key,
 // the highlight where it was, the bar still open.
 TEST_F(Bar, EscInEveryFieldOfASave) {
