@@ -56,6 +56,31 @@ TEST_F(Frame, InstallationHandsTheRoutinesToTheKitAndShowsTheBanner) {
   EXPECT_EQ(hw.col, 0);
 }
 
+// The installation clears what the screen showed, in the console's
+// attribute, and the banner starts from the top left corner.
+TEST_F(Frame, InstallationClearsTheScreenInTheConsoleAttribute) {
+  popuptest::FreshPc(pc::VgaColour25Adapter);
+  for (std::uint8_t r = 1; r <= 25; ++r) PutRow(r, "C:\\> dir 313-555-1234", 0x2A);
+  pc::VideoSetCursorPos(0, 17, 30);
+  ConsoleAttr = 0x3A;
+  OutputFileName = "LIST.TXT";
+  KitStartup();
+  std::memcpy(ResidentId, ResidentIdText, sizeof ResidentId);
+  ASSERT_EQ(KitCheckResident(ResidentId, CopyNumber), 0);
+  Install();
+  ASSERT_TRUE(SimKitHotKeyLive());
+  const std::string blank = Repeat(' ', 80), cleared = Repeat('?', 80);
+  EXPECT_EQ(RowChars(1), blank);
+  EXPECT_EQ(RowRoles(1), cleared);  // 0x3A is no role of the colour scheme
+  EXPECT_EQ(RowChars(2, 1, 1), "\xC9");
+  EXPECT_EQ(RowChars(2, 49, 80), Repeat(' ', 32));
+  EXPECT_EQ(RowRoles(2, 49, 80), Repeat('?', 32));
+  for (std::uint8_t r = 6; r <= 25; ++r) {
+    EXPECT_EQ(RowChars(r), blank) << int(r);
+    EXPECT_EQ(RowRoles(r), cleared) << int(r);
+  }
+}
+
 TEST_F(Frame, BannerOnA40ColumnScreenSwitchesTo80) {
   popuptest::FreshPc(pc::VgaColour25Adapter);
   pc::VideoSetMode(1);
