@@ -107,9 +107,11 @@ SimKey PlainKey(char c) {
 
 // --- delivery --------------------------------------------------------------
 
+// Only while a copy is resident: a failed installation never hooked the
+// keyboard, and the removal gave the hook back.
 bool IsHotKey(const SimKey& key) {
   const SimKitInstallRecord args = SimKitInstallArgs();
-  return SimKitInstallCalls() > 0 && key.scan == args.hotKeyScan &&
+  return SimKitInstalled() && key.scan == args.hotKeyScan &&
          (key.shift & HotShiftBits) == args.shiftMask;
 }
 

@@ -44,10 +44,11 @@ void SimKeysObserve(SimKeyObserver observer, void* ctx);
 // with Esc so that a wrong test ends; after 200 of them the run aborts.
 unsigned SimKeysStarved();
 
-// One key goes down now, through the kit's keyboard hook: the hot key (its
-// scan code with exactly the installed shift state, Ctrl and left Shift) is
-// taken away and an activation becomes pending, unless one is running or
-// the hot key is dead; any other key goes into the keyboard ring.
+// One key goes down now, through the kit's keyboard hook while a copy is
+// resident: the hot key (its scan code with exactly the installed shift
+// state, Ctrl and left Shift) is taken away and an activation becomes
+// pending, unless one is running or the hot key is dead; any other key, and
+// every key with nothing resident, goes into the keyboard ring.
 void SimKitKeyDown(SimKey key);
 
 // The kit's clock tick: a pending activation runs the pop-up routine (or,

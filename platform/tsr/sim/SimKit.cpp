@@ -81,6 +81,7 @@ KitNoticeRoutine SimKitNoticeIn(std::uint16_t code) {
 
 SimKitStackRecord SimKitStacks() { return Kit.stacks; }
 int SimKitRefusalTones() { return Kit.refusalTones; }
+bool SimKitInstalled() { return Kit.installed; }
 bool SimKitHotKeyLive() { return Kit.hotKeyLive; }
 int SimKitUnloadRequests() { return Kit.unloadRequests; }
 std::uint16_t SimKitLastUnloadCopy() { return Kit.lastUnloadCopy; }

@@ -60,6 +60,8 @@ SimKitStackRecord SimKitStacks();
 // Number of refusal tones sounded.
 int SimKitRefusalTones();
 
+// Installed through the kit and not removed since: the kit watches the keyboard.
+bool SimKitInstalled();
 // Installed through the kit and the hot key not yet killed by an unload.
 bool SimKitHotKeyLive();
 int SimKitUnloadRequests();

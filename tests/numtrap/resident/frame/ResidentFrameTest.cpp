@@ -250,6 +250,38 @@ TEST_F(Frame, AltXRemovesTheCopyAfterTheActivationWithTheNotice) {
   EXPECT_EQ(KitCheckResident(ResidentIdText, copy), 0);
 }
 
+// With no copy resident, after a failed installation or once removed, the
+// kit no longer watches the keyboard: Ctrl+LeftShift+A is the program's key.
+TEST_F(Frame, HotKeyIsAnOrdinaryKeyWithNothingResident) {
+  struct Case {
+    const char* name;
+    bool installFails;
+    const char* script;  // run first, over the loaded copy
+  } cases[] = {{"failed installation", true, ""}, {"removed", false, "{HotKey}{AltX}"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    popuptest::FreshPc(pc::VgaColour25Adapter);
+    SimKitSetInstallFails(c.installFails);
+    KitStartup();
+    std::memcpy(ResidentId, ResidentIdText, sizeof ResidentId);
+    ASSERT_EQ(KitCheckResident(ResidentId, CopyNumber), 0);
+    Install();
+    Run(c.script);
+    ASSERT_FALSE(SimKitIsResident(ResidentIdText));
+    const int activations = SimKitActivations(), ignored = SimKitIgnoredHotKeys();
+    pc::KeyboardClear();
+    Run("{HotKey}");
+    EXPECT_EQ(SimKitActivations(), activations);
+    EXPECT_EQ(SimKitIgnoredHotKeys(), ignored);
+    EXPECT_EQ(pc::KeyboardPending(), 1u);
+    if (pc::KeyboardPending() == 0) continue;
+    std::uint8_t ch = 0, scan = 0;
+    pc::KeyboardRead(ch, scan);
+    EXPECT_EQ(ch, 1);  // Ctrl-A
+    EXPECT_EQ(scan, 0x1E);
+  }
+}
+
 TEST_F(Frame, AltXWithTheVectorsTakenOverLeavesTheCopyResident) {
   Screen({"call 313-555-1234"});
   SimKitSetVectorsTakenOver(true);
