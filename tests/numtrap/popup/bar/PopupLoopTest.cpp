@@ -327,6 +327,14 @@ TEST_F(NoNumbers, HelpAndTheSettingsWorkOnce) {
   EXPECT_EQ(SimKitActivations(), 3);
 }
 
+TEST_F(NoNumbers, AltXStillAsksForTheUnload) {
+  Run("{HotKey}{AltX}");
+  EXPECT_EQ(SimKitUnloadRequests(), 1);
+  EXPECT_EQ(SimKitLastUnloadCopy(), CopyNumber);
+  EXPECT_EQ(SimKitRemovals(), 1);
+  EXPECT_FALSE(SimKitActive());
+}
+
 // The bar row from the adapter: the BIOS row count on EGA and VGA only.
 TEST(BarRowFromTheAdapter, RowsPerAdapter) {
   struct Row {
