@@ -194,6 +194,7 @@ TEST_F(Bar, EscInEveryFieldOfASave) {
       {"Enter, description", "{Enter}abc{Esc}"},
       {"Enter, area code", "{Down}{Enter}{Esc}"},
       {"Enter, description after the area code", "{Down}{Enter}{End}{Enter}abc{Esc}"},
+      {"Enter, description after another area code", "{Down}{Enter}248{Enter}abc{Esc}"},
       {"letter, description", "abc{Esc}"},
       {"letter, description of a seven-digit number", "{Down}abc{Esc}"},
       {"letter, area code", "{Down}abc{Enter}{Esc}"},
