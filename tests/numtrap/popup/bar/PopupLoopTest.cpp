@@ -218,6 +218,27 @@ TEST_F(Bar, EscInEveryFieldOfASave) {
   }
 }
 
+// An abandoned save puts back the number and the description it had
+// changed: F10 then logs the highlighted number with its row's text.
+TEST_F(Bar, EscPutsBackTheNumberAndTheDescription) {
+  struct Case {
+    const char* name;
+    const char* keys;  // after the hot key
+    const char* logged;
+  } cases[] = {
+      {"typed description, Esc in the area code", "{Down}abc{Enter}{Esc}{F10}{End}{Enter}{Esc}",
+       "313-555-1234 ! DETRO* The Pit"},
+      {"typed digits, Esc in the number", "21255{Esc}{F10}{Esc}",
+       "313-555-1234 ! DETRO* Detroit BBS       The Board"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Path("LIST.TXT"));
+    Run((std::string("{HotKey}") + c.keys).c_str());
+    EXPECT_EQ(LogLines(), std::vector<std::string>{c.logged});
+  }
+}
+
 TEST_F(Bar, SavingTheLastNumberClosesTheBar) {
   Run("{HotKey}{Down}{Down}{Down}{F10}");
   EXPECT_EQ(LogLines(), std::vector<std::string>{"212-555-0000   NYC  ( NY"});
