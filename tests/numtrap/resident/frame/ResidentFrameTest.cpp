@@ -265,7 +265,10 @@ TEST_F(Frame, HotKeyIsAnOrdinaryKeyWithNothingResident) {
     KitStartup();
     std::memcpy(ResidentId, ResidentIdText, sizeof ResidentId);
     ASSERT_EQ(KitCheckResident(ResidentId, CopyNumber), 0);
+    ::testing::internal::CaptureStdout();
     Install();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              c.installFails ? "Num Trap 2.00  Error:  TSR Init failed.\n" : "");
     Run(c.script);
     ASSERT_FALSE(SimKitIsResident(ResidentIdText));
     const int activations = SimKitActivations(), ignored = SimKitIgnoredHotKeys();
