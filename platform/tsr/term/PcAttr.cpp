@@ -68,7 +68,7 @@ void AppendPcAttrSgr(std::string& out, std::uint8_t attr, bool mono) {
   int fg = attr & 15, bg = (attr >> 4) & 7;
   int fgCode = (fg & 8 ? 90 : 30) + PcToAnsi(fg & 7);
   int bgCode = (attr & 0x80 ? 100 : 40) + PcToAnsi(bg);
-  char buf[24];
+  char buf[32];  // room for any two ints: -Wformat-truncation in the debug build
   std::snprintf(buf, sizeof buf, "\x1b[0;%d;%dm", fgCode, bgCode);
   out += buf;
 }
