@@ -99,6 +99,8 @@ const ModeCase kModes[] = {
     {"\x1b[5 q", [](const ScreenModel& m) { return m.GetModes().cursorStyle == 5; }, "DECSCUSR"},
     {"\x1b(0\x1b)A\x0e", [](const ScreenModel& m) { return m.GetCharsets() == Charsets{Charset::DecSpecial, Charset::Uk, 1}; }, "charsets"},
     {"\x1b(0\x1b" "7\x1b(B\x1b" "8", [](const ScreenModel& m) { return m.GetCharsets().g0 == Charset::DecSpecial; }, "DECRC brings the charsets back"},
+    // tmux: neither DECRC nor leaving 1049 brings origin mode back
+    {"\x1b[?1049h\x1b[?6h\x1b[?1049l", [](const ScreenModel& m) { return !m.GetModes().origin; }, "1049 off restores origin mode"},
     {"\x1b[2;3r", [](const ScreenModel& m) { return m.GetScrollRegion() == ScrollRegion{1, 2}; }, "DECSTBM"},
     {"\x1b[3;3r", [](const ScreenModel& m) { return m.GetScrollRegion() == ScrollRegion{0, 3}; }, "DECSTBM empty region ignored"},
 };

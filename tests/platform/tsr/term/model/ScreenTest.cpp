@@ -58,9 +58,14 @@ const ScreenCase kCases[] = {
     {"scroll region LF", "\x1b[2;3r\x1b[3;1Ha\nb\nc", {"          ", " b        ", "  c       ", "          "}, 2, 3},
     {"region scroll keeps the rows outside", "top\x1b[4;1Hbot\x1b[2;3r\x1b[2;1Hx\r\ny\r\nz", {"top       ", "y         ", "z         ", "bot       "}, 2, 1},
     {"setting the region homes the cursor", "\x1b[3;3H\x1b[2;3r", {"          ", "          ", "          ", "          "}, 0, 0},
+    // tmux: with origin mode DECSTBM homes to the top of the screen
+    {"setting the region homes to its top in origin mode", "\x1b[?6h\x1b[2;3r", {"          ", "          ", "          ", "          "}, 1, 0},
     {"origin mode", "\x1b[2;3r\x1b[?6h\x1b[1;1Hx\x1b[9;1Hy", {"          ", "x         ", "y         ", "          "}, 2, 1},
+    // tmux: IL and DL keep the cursor's column
     {"IL in the region", "a\r\nb\r\nc\r\nd\x1b[2;3r\x1b[2;1H\x1b[L", {"a         ", "          ", "b         ", "d         "}, 1, 0},
     {"DL in the region", "a\r\nb\r\nc\r\nd\x1b[1;3r\x1b[1;1H\x1b[M", {"b         ", "c         ", "          ", "d         "}, 0, 0},
+    // tmux: DL below the region deletes lines there
+    {"DL outside the region does nothing", "a\r\nb\r\nc\r\nd\x1b[1;2r\x1b[4;1H\x1b[M", {"a         ", "b         ", "c         ", "d         "}, 3, 0},
     {"IL outside the region does nothing", "a\r\nb\r\nc\r\nd\x1b[1;2r\x1b[4;1H\x1b[L", {"a         ", "b         ", "c         ", "d         "}, 3, 0},
     {"SU SD", "a\r\nb\r\nc\r\nd\x1b[S\x1b[2T", {"          ", "          ", "b         ", "c         "}, 3, 1},
     {"RI at the top scrolls down", "a\r\nb\x1b[1;1H\x1bM", {"          ", "a         ", "b         ", "          "}, 0, 0},
@@ -72,6 +77,8 @@ const ScreenCase kCases[] = {
     {"SO and SI", "\x1b)0\x0eq\x0fq", {"\xe2\x94\x80q        ", "          ", "          ", "          "}, 0, 2},
     {"UK set", "\x1b(A#", {"\xc2\xa3         ", "          ", "          ", "          "}, 0, 1},
     {"REP", "a\x1b[3b", {"aaaa      ", "          ", "          ", "          "}, 0, 4},
+    {"REP after a combining mark repeats the mark", "e\xcc\x81\x1b[5b", {"e\xcc\x81\xcc\x81\xcc\x81         ", "          ", "          ", "          "}, 0, 1},
+    // tmux: REP still repeats after a control or another sequence
     {"REP after a control repeats nothing", "a\r\x1b[3b", {"a         ", "          ", "          ", "          "}, 0, 0},
     {"DECSC DECRC", "\x1b[2;3H\x1b" "7\x1b[4;4H\x1b" "8x", {"          ", "  x       ", "          ", "          "}, 1, 3},
     // tmux: mode 1048 is not known
