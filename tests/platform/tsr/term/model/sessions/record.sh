@@ -9,8 +9,11 @@ work=$(mktemp -d)
 trap 'tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # record NAME COLS ROWS COMMAND -- KEYS...   (a key "@N" waits N tenths of a second)
+# ./record.sh NAME... records only those sessions.
+wanted=" $* "
 record() {
   local name=$1 cols=$2 rows=$3 cmd=$4
+  if [ "$wanted" != "  " ] && [[ $wanted != *" $name "* ]]; then return; fi
   shift 4
   [ "$1" = "--" ] && shift
   tmux -L "$sock" -f /dev/null new-session -d -s rec -x "$cols" -y "$rows" \
@@ -37,7 +40,12 @@ record vim 80 24 "vim --clean -N hello.c" -- @10 j j A " // more" Escape @3 o "x
 record top 100 30 "top -d 0.3 -n 6" -- @40
 record htop 100 30 "htop -d 3" -- @20 F6 @3 Escape @3 q
 record mc 80 24 "mc -u --nosubshell $work" -- @20 Down Down @3 F3 @5 q @3 F10 @3 Enter
+record vim-wide 120 40 "vim --clean -N text.txt" -- @10 ":syntax on" Enter ":set list" Enter 30j @3 "/words" Enter @3 "ciwWORDS" Escape @3 ":vsplit" Enter @5 ":q!" Enter ":q!" Enter
+record bash-narrow 50 20 "env -i TERM=xterm-256color HOME=$work PS1='\\$ ' bash --norc -i" -- \
+  "ls --color=always -l /usr/bin | head -25" Enter @5 "printf '%s' {1..60}; echo" Enter @3 exit Enter
 record git 80 24 "git -C $here/../../../../../.. log --color=always -p -3 | less -R" -- @10 Space @3 q
+
+[ "$wanted" = "  " ] || exit 0
 
 # Sequences programs send, written directly (no program needed). Kept clear of the
 # places where tmux is not xterm (EL/BS at a pending wrap, IL outside the region,
