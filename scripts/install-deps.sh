@@ -13,6 +13,8 @@ needs=(
   "libgmock-dev:/usr/include/gmock/gmock.h"
   "libbenchmark-dev:/usr/include/benchmark/benchmark.h"
   "tmux:/usr/bin/tmux"
+  "less:/usr/bin/less"
+  "vim:/usr/bin/vim"
   "clang:/usr/bin/clang++"
   "dpkg-dev:/usr/bin/dpkg-shlibdeps"
   "groff-base:/usr/bin/groff"

@@ -1,0 +1,92 @@
+// Loading: the banner, one copy per host, the exits.
+#include <signal.h>
+
+#include "tests/e2e/Fixture.h"
+
+namespace e2e {
+
+TEST_F(Numtrap, BannerInItsColoursBelowAnEmptyLine) {
+  Load();
+  EXPECT_EQ(tm->Row(1), "");
+  EXPECT_EQ(tm->Row(2).rfind("╔══", 0), 0u) << tm->Dump();
+  EXPECT_EQ(tm->Row(3), "║ Num Trap 2.00                                ║");
+  EXPECT_EQ(tm->Row(4), "║        Control-LeftShift-A to activate.      ║");
+  EXPECT_EQ(tm->Row(5).rfind("╚══", 0), 0u);
+  EXPECT_EQ(AttrAt(*tm, 2, 1), FrameColor);
+  EXPECT_EQ(AttrAt(*tm, 3, 1), FrameColor);
+  EXPECT_EQ(AttrAt(*tm, 3, 2), BarColor);
+  EXPECT_EQ(AttrAt(*tm, 3, 47), BarColor);
+  EXPECT_EQ(AttrAt(*tm, 3, 48), FrameColor);
+  EXPECT_EQ(AttrAt(*tm, 6, 1), -1) << "the shell's prompt is in the terminal's own colours";
+}
+
+TEST_F(Numtrap, SecondStartInsideTheHostIsRefused) {
+  Load();
+  Shell(NUMTRAP_BUILD_DIR "/numtrap; echo status=$?");
+  ASSERT_TRUE(tm->WaitFor("status=0")) << tm->Dump();
+  EXPECT_TRUE(tm->Shows("Num Trap 2.00  has already been loaded."));
+  EXPECT_TRUE(tm->Shows("Hit Control-LeftShift-A to activate."));
+}
+
+TEST(NumtrapWithoutTerminal, InstallFailsWithTheMessage) {
+  Workspace ws;
+  int status = -1;
+  std::string out = RunProgram({"sh", "-c",
+                         "cd " + ws.Dir() + " && env -u NUMTRAP_SOCKET " NUMTRAP_BUILD_DIR
+                         "/numtrap LIST.TXT 313 </dev/null | cat"},
+                        &status);
+  EXPECT_NE(out.find("Num Trap 2.00  Error:  TSR Init failed."), std::string::npos) << out;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// The terminal's settings before and after, and the exit status, written by
+// the shell that started numtrap.
+class NumtrapExit : public Numtrap {
+ protected:
+  void StartWrapped() {
+    tm = std::make_unique<Tmux>(25, 80);
+    tm->Start(ws.Dir(), "stty -g >before; env -u NUMTRAP_SOCKET SHELL=/bin/sh PS1='$ ' " +
+                            std::string(NUMTRAP_BUILD_DIR) +
+                            "/numtrap LIST.TXT 313; echo $? >status; stty -g >after; "
+                            "printf '\\033[>4n' >/dev/null; sleep 600");
+    ASSERT_TRUE(tm->WaitFor("Control-LeftShift-A to activate.")) << tm->Dump();
+    ASSERT_TRUE(WaitPrompt());
+  }
+  bool Finished() {
+    return WaitUntil([&] { return ws.Read("after").find('\n') != std::string::npos; });
+  }
+  void ExpectRestored() {
+    EXPECT_EQ(ws.Read("status"), "0\n");
+    EXPECT_FALSE(ws.Read("before").empty());
+    EXPECT_EQ(ws.Read("before"), ws.Read("after"));
+  }
+};
+
+TEST_F(NumtrapExit, ShellExitEndsWithZeroAndTheTerminalAsItWas) {
+  StartWrapped();
+  Shell("exit");
+  ASSERT_TRUE(Finished()) << tm->Dump();
+  ExpectRestored();
+}
+
+TEST_F(NumtrapExit, TerminateAndHangUpRestoreTheTerminal) {
+  for (const char* sig : {"TERM", "HUP"}) {
+    SCOPED_TRACE(sig);
+    ws.Write("status", "");
+    ws.Write("after", "");
+    StartWrapped();
+    Shell("echo $$ >shellpid");
+    ASSERT_TRUE(WaitUntil([&] { return ws.Read("shellpid").find('\n') != std::string::npos; }));
+    // the host is the parent of the shell
+    std::string shellPid = ws.Read("shellpid");
+    shellPid.pop_back();
+    int host = std::atoi(RunProgram({"ps", "-o", "ppid=", "-p", shellPid}).c_str());
+    ASSERT_GT(host, 1);
+    RunProgram({"kill", std::string("-") + sig, std::to_string(host)});
+    ASSERT_TRUE(Finished()) << tm->Dump();
+    ExpectRestored();
+    tm.reset();
+  }
+}
+
+}  // namespace e2e

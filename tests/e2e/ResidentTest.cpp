@@ -1,0 +1,144 @@
+// Unload, the fallback key, other programs and screens.
+#include "tests/e2e/Fixture.h"
+
+namespace e2e {
+
+TEST_F(Numtrap, AltXUnloadsAndALaterStartLoadsAFreshCopy) {
+  Load();
+  ShowNumbers();
+  PopUp();
+  tm->Keys({"M-x"});
+  ASSERT_TRUE(tm->WaitFor("Num Trap 2.00  has been removed from memory")) << tm->Dump();
+  EXPECT_FALSE(BarUp());
+  int row = 0;
+  auto s = tm->Screen();
+  for (int r = 0; r < int(s.size()); ++r)
+    if (s[std::size_t(r)].find("has been removed") != std::string::npos) row = r + 1;
+  EXPECT_EQ(AttrAt(*tm, row, 1), NoticeColor);
+  // the hot keys are dead: they reach the shell like any key
+  tm->Keys({"C-S-a"});
+  tm->Keys({"C-\\"});
+  Shell("echo still-here");
+  ASSERT_TRUE(tm->WaitFor("still-here")) << tm->Dump();
+  EXPECT_FALSE(BarUp());
+  Shell("clear; " NUMTRAP_BUILD_DIR "/numtrap LIST.TXT 313");
+  ASSERT_TRUE(tm->WaitFor("Control-LeftShift-A to activate.")) << tm->Dump();
+  ASSERT_TRUE(WaitPrompt());
+  ShowNumbers();
+  PopUp();
+  Close();
+}
+
+TEST_F(Numtrap, FallbackKeyOpensTheBar) {
+  Load();
+  ShowNumbers();
+  PopUp("C-\\");
+  Close();
+}
+
+TEST_F(Numtrap, HotKeyAsEveryEncodingTerminalsSend) {
+  Load();
+  ShowNumbers();
+  for (const char* form : {"\x1b[27;6;65~", "\x1b[27;6;97~", "\x1b[97;6u", "\x1b[65;6u", "\x1b[65;5u"}) {
+    SCOPED_TRACE(form + 1);
+    tm->Bytes(form);
+    ASSERT_TRUE(WaitUntil([&] { return BarUp(); })) << tm->Dump();
+    Close();
+  }
+}
+
+TEST_F(Numtrap, ExtendedKeysReachTheShellAsLegacyBytes) {
+  Load();
+  Shell("stty -echo -icanon; echo READY; head -c 3 | od -An -c; stty sane");
+  ASSERT_TRUE(WaitUntil([&] {
+    for (const std::string& r : tm->Screen())
+      if (r == "READY") return true;
+    return false;
+  })) << tm->Dump();
+  tm->Bytes("\x1b[27;5;97~");  // Ctrl+A
+  tm->Bytes("\x1b[120;3u");   // Alt+x
+  ASSERT_TRUE(tm->WaitFor("001 033   x")) << tm->Dump();
+}
+
+TEST_F(Numtrap, FiftyRowsPutTheBarOnRowFifty) {
+  Load(50);
+  ShowNumbers();
+  PopUp();
+  EXPECT_NE(tm->Row(50).find("F1-Help  Default Area:313"), std::string::npos) << tm->Dump();
+  EXPECT_EQ(AttrAt(*tm, 5, 31), HighlightColor);
+  Close();
+}
+
+TEST_F(Numtrap, BarOverLess) {
+  Load();
+  Shell("less NUMBERS.TXT");
+  ASSERT_TRUE(tm->WaitFor("Hamtramck Underground")) << tm->Dump();
+  ASSERT_TRUE(tm->WaitFor("(END)")) << tm->Dump();
+  const auto before = tm->ScreenWithColours();
+  const int motorCity = tm->RowOf("Motor City Exchange");
+  PopUp();
+  EXPECT_EQ(AttrAt(*tm, motorCity, 31), HighlightColor) << tm->Dump();
+  Close();
+  ASSERT_EQ(WaitScreen(before), "");
+  tm->Keys({"q"});
+  ASSERT_TRUE(WaitPrompt()) << tm->Dump();
+}
+
+TEST_F(Numtrap, BarOverVim) {
+  Load();
+  Shell("vim -u NONE -i NONE -n NUMBERS.TXT");
+  ASSERT_TRUE(tm->WaitFor("Hamtramck Underground")) << tm->Dump();
+  ASSERT_TRUE(tm->WaitFor("\"NUMBERS.TXT\"")) << tm->Dump();
+  const auto before = tm->ScreenWithColours();
+  const std::string cursor = tm->Cursor();
+  PopUp();
+  EXPECT_EQ(AttrAt(*tm, 5, 31), HighlightColor) << tm->Dump();
+  tm->Keys({"Down"});
+  ASSERT_TRUE(WaitUntil([&] { return AttrAt(*tm, 6, 33) == HighlightColor; })) << tm->Dump();
+  Close();
+  ASSERT_EQ(WaitScreen(before), "");
+  EXPECT_EQ(tm->Cursor(), cursor);
+  // vim still works and gets its keys
+  tm->Type(":q!");
+  tm->Keys({"Enter"});
+  ASSERT_TRUE(WaitPrompt()) << tm->Dump();
+}
+
+TEST_F(Numtrap, NarrowTerminalRefusesTheBar) {
+  rows = 25;
+  tm = std::make_unique<Tmux>(25, 79);
+  tm->StartNumtrap(ws, "LIST.TXT 313");
+  ASSERT_TRUE(tm->WaitFor("Control-LeftShift-A to activate.")) << tm->Dump();
+  ASSERT_TRUE(WaitPrompt());
+  ShowNumbers();
+  tm->Keys({"C-S-a"});
+  Shell("echo refused");
+  ASSERT_TRUE(tm->WaitFor("refused")) << tm->Dump();
+  EXPECT_FALSE(tm->Shows("F1-Help"));
+}
+
+TEST_F(Numtrap, NoColorGivesTheMonochromeBar) {
+  Load(25, "NO_COLOR=1");
+  ShowNumbers();
+  PopUp();
+  auto cells = ParseScreen(tm->ScreenWithColours())[24];
+  ASSERT_GE(cells.size(), 70u);
+  EXPECT_TRUE(cells[22].reverse);  // "F1"
+  EXPECT_EQ(cells[22].fg, -1);
+  EXPECT_EQ(cells[22].bg, -1);
+  Close();
+}
+
+TEST_F(Numtrap, ResizeKeepsTheScreenAndTheBarFollows) {
+  Load();
+  ShowNumbers();
+  tm->Resize(40, 80);
+  ASSERT_TRUE(WaitUntil([&] { return tm->Screen().size() == 40; }));
+  Shell("stty size");
+  ASSERT_TRUE(tm->WaitFor("40 80")) << tm->Dump();
+  rows = 40;
+  PopUp();
+  Close();
+}
+
+}  // namespace e2e
