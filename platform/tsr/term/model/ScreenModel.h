@@ -74,11 +74,15 @@ class ScreenModel {
   //   back cursor, pen, charsets, scroll region and modes (SerializeState()). For
   //   drawing over the real terminal and handing it back; it does not depend on the
   //   terminal's state before it. A wide character cut by the region is drawn whole.
+  // - SerializeCells(): the cells part of SerializeRegion() alone, for drawing several
+  //   regions and then sending SerializeState() once. It leaves the terminal with a
+  //   plain pen, ASCII, no insert, no origin mode and the cursor anywhere.
   // - SerializeState(): cursor (with pending wrap), pen, charsets, scroll region and
   //   the modes; it leaves the cells alone except for the one cell that a pending
   //   wrap must be rebuilt from, which it rewrites with what it holds.
   std::string SerializeScreen() const;
   std::string SerializeRegion(int top, int left, int rows, int cols) const;
+  std::string SerializeCells(int top, int left, int rows, int cols) const;
   std::string SerializeState() const;
 
   // For tests: cursor in bounds, wide halves paired, every row full. On failure a

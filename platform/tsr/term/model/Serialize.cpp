@@ -253,7 +253,7 @@ std::string ScreenModel::SerializeState() const {
   return out;
 }
 
-std::string ScreenModel::SerializeRegion(int top, int left, int rows, int cols) const {
+std::string ScreenModel::SerializeCells(int top, int left, int rows, int cols) const {
   const Impl& m = *impl_;
   std::string out = kNeutral;
   int r0 = std::max(top, 0), r1 = std::min(top + std::max(rows, 0), m.rows);
@@ -262,7 +262,12 @@ std::string ScreenModel::SerializeRegion(int top, int left, int rows, int cols) 
   if (c0 < c1) {
     for (int r = r0; r < r1; ++r) AppendCells(out, m.RowPtr(r), r, c0, c1, m.cols, &cur, false);
   }
-  m.AppendState(out);
+  return out;
+}
+
+std::string ScreenModel::SerializeRegion(int top, int left, int rows, int cols) const {
+  std::string out = SerializeCells(top, left, rows, cols);
+  impl_->AppendState(out);
   return out;
 }
 

@@ -84,9 +84,15 @@ TEST(RoundTrip, RegionRedrawRestoresCellsAndState) {
   host.Feed(input);
   // the pop-up scribbles over rows 1 and 3 with its own pen and modes
   host.Feed("\x1b[0m\x1b[4l\x1b(B\x1b[r\x1b[2;1H\x1b[7m@@@@@@@@@@\x1b[4;1HBAR BAR BA\x1b[?25l");
+  ScreenModel second(4, 10);
+  second.Feed(input);
+  second.Feed("\x1b[2;1H\x1b[7m@@@@@@@@@@\x1b[4;1HBAR BAR BA");
   host.Feed(m.SerializeRegion(1, 0, 1, 10));
   host.Feed(m.SerializeRegion(3, 0, 1, 9));  // cuts the wide character at 8..9
   ExpectSameState(m, host);
+  // the same as cells of both rows, then the state once
+  second.Feed(m.SerializeCells(1, 0, 1, 10) + m.SerializeCells(3, 0, 1, 9) + m.SerializeState());
+  ExpectSameState(m, second);
 }
 
 TEST(RoundTrip, StateAloneRestoresCursorPenAndModes) {
