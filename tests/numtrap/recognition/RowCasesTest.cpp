@@ -38,8 +38,15 @@ const RowCase RowCases[] = {
     {"300 555-1234", 10, 5, "555-1234", "300"},
     // the rejected full number is not retried further right
     {"300-555-1234 and 212-555-9876", 10, 5, "555-1234", "300- and 212-555-9876"},
-    // a full number anywhere wins over a seven-digit one to its left
+    // a rejected seven-digit match is not retried further right either; the
+    // next pattern is tried instead
+    {"Dial 300-1234 or 555-9876", 0, 0, "", ""},
+    {"Speeds 200/2400 or 555-1234", 0, 0, "", ""},
+    {"400/9600 then 555  1234", 11, 15, "555-1234", "400/9600 then"},
+    // a full number anywhere wins over a seven-digit one to its left, and the
+    // pattern order over the position
     {"555-1234 then 212-555-9876", 1, 15, "212-555-9876", "555-1234 then"},
+    {"(212) 555-1234 or 313.555.1234", 1, 19, "313-555-1234", "(212) 555-1234 or"},
     {"2125551234", 0, 0, "", ""},
     {"21255512345", 0, 0, "", ""},
     // nothing is required around a match
