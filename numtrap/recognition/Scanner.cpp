@@ -15,13 +15,17 @@ constexpr std::string_view Blanks80 =
     "                                        ";
 constexpr std::string_view Blanks16 = "                ";
 
+void ClearRowState() {
+  RowText = Blanks80;
+  Description = Blanks80;
+  CurrentNumber = Blanks16;
+}
+
 // Takes the row's 80 cells into RowSave and builds RowText and its digit
 // mask, which lives in Description while the search runs.
 void ReadRow(std::uint8_t row) {
   StoreRect(row, 1, 1, ScanColumns, RowSave);
-  RowText = Blanks80;
-  Description = Blanks80;
-  CurrentNumber = Blanks16;
+  ClearRowState();
   for (std::size_t i = 0; i < ScanColumns; ++i) RowText[i] = static_cast<char>(RowSave[2 * i]);
   BuildDigitMask(RowText.View(), Description.text);
 }
@@ -73,10 +77,12 @@ void ScanForNumber(bool restore, std::uint8_t& row, std::int16_t direction,
     row = NextRow(row, start, direction, noneFound, edge);
     if (row == 0) {
       // Only with the bar on row 1: no row lies above it, and row 0 is no
-      // screen row. End as a screen without numbers.
+      // screen row. End as a screen without numbers, with the state a row
+      // without a number leaves, not the last activation's.
       noneFound = true;
       edge = true;
-      CurrentNumber = Blanks16;
+      ClearRowState();
+      PatternNo = PatternCount;
       return;
     }
     ReadRow(row);

@@ -172,6 +172,10 @@ namespace {
 TEST_F(NoNumbers, NoRowAboveTheBar) {
   PutRow(1, "212-555-1234");
   BarRow = 1;
+  // left over from an earlier activation: the first scan sets them afresh
+  PatternNo = 3;
+  RowText = "313-555-1234";
+  Description = "Old";
   std::string before = Snapshot();
   ScanRow = 0;
   bool none = false, edge = false;
@@ -181,6 +185,9 @@ TEST_F(NoNumbers, NoRowAboveTheBar) {
   EXPECT_EQ(ScanRow, 0);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(CurrentNumber.View(), std::string(16, ' '));
+  EXPECT_EQ(PatternNo, 12);
+  EXPECT_EQ(RowText.View(), std::string(80, ' '));
+  EXPECT_EQ(Description.View(), std::string(80, ' '));
 }
 
 }  // namespace
