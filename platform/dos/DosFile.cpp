@@ -190,6 +190,21 @@ bool WriteTemporary(int dir, char (&tmp)[64], const void* data, std::size_t n,
   return ok;
 }
 
+// Gives the temporary file the name unless an entry of that name is there.
+// File systems without a rename that refuses to replace take a second link.
+DosNewFile PlaceNew(int dir, const char* tmp, const char* entry) {
+  int rc = renameat2(dir, tmp, dir, entry, RENAME_NOREPLACE);
+  bool placed = rc == 0;
+  if (rc != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+    rc = linkat(dir, tmp, dir, entry, 0);
+    placed = false;  // the temporary name is still there
+  }
+  const int err = errno;
+  if (!placed) unlinkat(dir, tmp, 0);
+  if (rc == 0) return DosNewFile::Created;
+  return err == EEXIST ? DosNewFile::Exists : DosNewFile::Failed;
+}
+
 }  // namespace
 
 bool DosOpenExisting(DosFile& f, std::string_view name) { return OpenAt(f, name, O_RDWR, true); }
@@ -245,6 +260,28 @@ bool DosStoreFile(std::string_view name, const void* data, std::size_t n) {
   if (ok) fsync(path.dirFd);  // the rename itself; a directory we may only enter cannot be synced
   DosReleasePath(path);
   return ok;
+}
+
+DosNewFile DosStoreNewFile(std::string_view name, const void* data, std::size_t n) {
+  HeldSignals held;
+  DosPath path;
+  if (!DosResolvePath(name, path)) return DosNewFile::Failed;
+  DosNewFile result = DosNewFile::Exists;
+  char tmp[64];
+  if (!path.exists)
+    result = WriteTemporary(path.dirFd, tmp, data, n, nullptr) ? PlaceNew(path.dirFd, tmp, path.entry)
+                                                               : DosNewFile::Failed;
+  if (result == DosNewFile::Created) fsync(path.dirFd);  // the new entry
+  DosReleasePath(path);
+  return result;
+}
+
+bool DosSync(DosFile& f) {
+  if (f.handle < 0) return false;
+  // EINVAL and EROFS: a device or a pipe, which keeps no data to flush
+  if (fdatasync(f.handle) == 0 || errno == EINVAL || errno == EROFS) return true;
+  f.failed = true;
+  return false;
 }
 
 long DosFileSize(DosFile& f) {

@@ -61,6 +61,20 @@ bool DosFileExists(std::string_view name);
 // takes less than all of the data or a pipe has no reader.
 bool DosStoreFile(std::string_view name, const void* data, std::size_t n);
 
+// How DosStoreNewFile ended.
+enum class DosNewFile { Created, Exists, Failed };
+
+// Creates the file with the n bytes of data, whole or not at all, only where
+// no entry of that name exists: an entry that is there, or that another
+// program makes meanwhile, is left alone (Exists). The data is written to a
+// new file in the same directory, flushed to disk, then given the name in a
+// way that never replaces an entry. Failed leaves no file behind.
+DosNewFile DosStoreNewFile(std::string_view name, const void* data, std::size_t n);
+
+// Flushes what was written to the file onto the disk. False (and f.failed)
+// when the disk reports an error; a device or a pipe has nothing to flush.
+bool DosSync(DosFile& f);
+
 // --- positions and fixed-size records -------------------------------------
 
 // Size in bytes, or -1.

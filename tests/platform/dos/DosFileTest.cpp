@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FsHooks.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -192,6 +193,68 @@ TEST_F(DosFiles, StoreWritesToADeviceOrAPipe) {
   EXPECT_STREQ(got, "abc");
   close(reader);
   EXPECT_EQ(Listing(), "PIPE ");  // nothing replaced, nothing left behind
+}
+
+// An entry that is there when the new file is to get its name, however it
+// came, is never replaced or touched.
+TEST_F(DosFiles, StoreNewFileNeverReplaces) {
+  EXPECT_EQ(DosStoreNewFile("new.txt", "abc", 3), DosNewFile::Created);
+  EXPECT_EQ(Get("NEW.TXT"), "abc");
+  EXPECT_EQ(DosStoreNewFile("NEW.TXT", "xyz", 3), DosNewFile::Exists);
+  EXPECT_EQ(Get("NEW.TXT"), "abc");
+  EXPECT_EQ(DosStoreNewFile("EMPTY.TXT", nullptr, 0), DosNewFile::Created);
+  EXPECT_EQ(Get("EMPTY.TXT"), "");
+  Put("old.txt", "kept");
+  chmod(Path("old.txt").c_str(), 0444);
+  EXPECT_EQ(DosStoreNewFile("OLD.TXT", "xyz", 3), DosNewFile::Exists);
+  EXPECT_EQ(Get("old.txt"), "kept");
+  std::filesystem::create_directory(Path("ADIR"));
+  EXPECT_EQ(DosStoreNewFile("adir", "xyz", 3), DosNewFile::Exists);
+  ASSERT_EQ(symlink("nowhere/x", Path("LINK.TXT").c_str()), 0);
+  EXPECT_EQ(DosStoreNewFile("link.txt", "xyz", 3), DosNewFile::Exists);
+  EXPECT_EQ(DosStoreNewFile("NOSUCH\\X.TXT", "xyz", 3), DosNewFile::Failed);
+  EXPECT_EQ(DosStoreNewFile("", "xyz", 3), DosNewFile::Failed);
+  EXPECT_EQ(Listing(), "ADIR EMPTY.TXT LINK.TXT NEW.TXT old.txt ");
+}
+
+// A file that another program makes after the name was looked up, while the
+// new one is being written and flushed, is kept as it is.
+// Also where the rename cannot refuse to replace (NFS) and a link does it.
+TEST_F(DosFiles, StoreNewFileLosesTheRaceCleanly) {
+  for (int renameError : {0, EINVAL}) {
+    std::filesystem::remove(Path("RIVAL.TXT"));
+    std::filesystem::remove(Path("OWN.TXT"));
+    FsHooksReset();
+    FsHooks.renameFlagsError = renameError;
+    EXPECT_EQ(DosStoreNewFile("own.txt", "mine", 4), DosNewFile::Created) << renameError;
+    FsHooks.beforeFsync = [this](int) {
+      if (!Has("RIVAL.TXT")) Put("RIVAL.TXT", "theirs");
+    };
+    EXPECT_EQ(DosStoreNewFile("rival.txt", "mine", 4), DosNewFile::Exists) << renameError;
+    FsHooksReset();
+    EXPECT_EQ(Get("RIVAL.TXT"), "theirs") << renameError;
+    EXPECT_EQ(Get("OWN.TXT"), "mine") << renameError;
+    EXPECT_EQ(Listing(), "OWN.TXT RIVAL.TXT ") << renameError;  // no temporary file left
+  }
+}
+
+// The disk's answer to a flush is the answer of DosSync.
+TEST_F(DosFiles, SyncReportsTheDisk) {
+  DosFile f;
+  ASSERT_TRUE(DosCreate(f, "S.TXT"));
+  EXPECT_TRUE(DosWriteLine(f, "x"));
+  FsHooksReset();
+  EXPECT_TRUE(DosSync(f));
+  EXPECT_EQ(FsHooks.fdatasyncCalls, 1);
+  FsHooks.fdatasyncError = EIO;
+  EXPECT_FALSE(DosSync(f));
+  EXPECT_TRUE(f.failed);
+  FsHooksReset();
+  EXPECT_FALSE(DosClose(f));  // the failure stays with the file
+  EXPECT_FALSE(DosSync(f));   // not open
+  ASSERT_TRUE(DosOpenExisting(f, "/dev/null"));  // nothing to flush is no fault
+  EXPECT_TRUE(DosSync(f));
+  EXPECT_TRUE(DosClose(f));
 }
 
 TEST_F(DosFiles, FullDiskIsReported) {
