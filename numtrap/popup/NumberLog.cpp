@@ -31,18 +31,14 @@ bool Writable(std::string_view name) {
   return true;
 }
 
-bool CreateEmpty(std::string_view name) {
-  DosFile f;
-  if (!DosCreate(f, name)) return false;
-  return DosClose(f);
-}
-
-// One line, written whole; a write that fails takes back what it wrote.
+// One line, written whole and on the disk; a write or flush that fails takes
+// back what it wrote.
 bool WriteRecordLine(DosFile& f, std::string_view number, std::string_view flags,
                      std::string_view description) {
   long start = DosFileSize(f);
   bool ok = start >= 0 && DosWriteText(f, number) && DosWriteText(f, " ") &&
-            DosWriteText(f, flags) && DosWriteText(f, " ") && DosWriteLine(f, description);
+            DosWriteText(f, flags) && DosWriteText(f, " ") && DosWriteLine(f, description) &&
+            DosSync(f);
   if (!ok && start >= 0) DosTruncate(f, start);
   return ok;
 }
@@ -52,12 +48,10 @@ bool WriteRecordLine(DosFile& f, std::string_view number, std::string_view flags
 void OpenLog(bool& failed) {
   failed = false;
   std::string_view name = OutputFileName.View();
-  if (DosFileExists(name)) {
-    failed = !Writable(name);
-    return;
-  }
   static const LogHeader header;
-  failed = !DosStoreFile(name, header.bytes, sizeof header.bytes);
+  // A log that is there, or that another program makes meanwhile, is kept.
+  DosNewFile made = DosStoreNewFile(name, header.bytes, sizeof header.bytes);
+  failed = made == DosNewFile::Exists ? !Writable(name) : made == DosNewFile::Failed;
 }
 
 ShortString<8> LogFlags(bool isLocal, bool isNwk, std::string_view cityCode) {
@@ -78,7 +72,9 @@ bool AppendLogLine(std::string_view number, bool isLocal, bool isNwk,
                    std::string_view cityCode, std::string_view description) {
   ShortString<8> flags = LogFlags(isLocal, isNwk, cityCode);
   std::string_view name = OutputFileName.View();
-  bool ok = DosFileExists(name) || CreateEmpty(name);
+  // A missing log is made empty; one that is there, or that another program
+  // makes meanwhile, is appended to and never emptied.
+  bool ok = DosStoreNewFile(name, nullptr, 0) != DosNewFile::Failed;
   DosFile f;
   ok = ok && DosOpenAppend(f, name);
   if (ok) {

@@ -7,6 +7,7 @@
 
 #include "numtrap/resident/Startup.h"
 #include "platform/tsr/sim/SimKit.h"
+#include "tests/support/FsHooks.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -20,7 +21,12 @@ class NumberLog : public TempDirTest {
     TempDirTest::SetUp();
     ResetStartup();
     SimKitReset();
+    FsHooksReset();
     OutputFileName = "LIST.TXT";
+  }
+  void TearDown() override {
+    FsHooksReset();
+    TempDirTest::TearDown();
   }
 };
 
@@ -148,6 +154,53 @@ TEST_F(NumberLog, LinesFollowOneAnother) {
   EXPECT_EQ(Get("LIST.TXT"), Header +
                                  "212-555-0143   NYC  Gotham Nights\r\n"
                                  "907-555-0100          \r\n");  // empty description ends in the blank
+}
+
+// Each line is flushed to the disk before the file is closed: the flush
+// sees the whole line in the file.
+TEST_F(NumberLog, EveryLineIsFlushedBeforeTheClose) {
+  const std::string line = "313-555-1234 ! DETRO* Motor City\r\n";
+  Put("LIST.TXT", Header);
+  std::string seen;
+  FsHooks.beforeFdatasync = [&](int) { seen = Get("LIST.TXT"); };
+  EXPECT_TRUE(AppendLogLine("313-555-1234", true, true, "DETROIT", "Motor City"));
+  EXPECT_EQ(FsHooks.fdatasyncCalls, 1);
+  EXPECT_EQ(seen, Header + line);
+}
+
+// A disk that reports an error on the flush has not got the line: it is taken
+// back and the refusal tone sounds.
+TEST_F(NumberLog, FailedFlushIsALostLine) {
+  struct Case { const char* what; bool present; std::string before, after; } cases[] = {
+      {"header only", true, Header, Header},
+      {"earlier lines", true, Header + "212-555-0143   NYC  x\r\n", Header + "212-555-0143   NYC  x\r\n"},
+      {"deleted log: made again, empty", false, "", ""},
+  };
+  int tones = 0;
+  for (const auto& c : cases) {
+    std::filesystem::remove(Path("LIST.TXT"));
+    if (c.present) Put("LIST.TXT", c.before);
+    FsHooks.fdatasyncError = EIO;
+    EXPECT_FALSE(AppendLogLine("313-555-1234", true, true, "DETROIT", "Motor City")) << c.what;
+    EXPECT_EQ(SimKitRefusalTones(), ++tones) << c.what;
+    EXPECT_EQ(Get("LIST.TXT"), c.after) << c.what;
+  }
+}
+
+// Another program that makes the log while it is being created keeps its
+// file: OpenLog leaves it as it is, AppendLogLine appends to it.
+TEST_F(NumberLog, LogMadeMeanwhileIsKept) {
+  FsHooks.beforeFsync = [this](int) {
+    if (!Has("LIST.TXT")) Put("LIST.TXT", "theirs\r\n");
+  };
+  bool failed = true;
+  OpenLog(failed);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(Get("LIST.TXT"), "theirs\r\n");
+  std::filesystem::remove(Path("LIST.TXT"));
+  EXPECT_TRUE(AppendLogLine("907-555-0100", false, false, "", "x"));
+  EXPECT_EQ(Get("LIST.TXT"), "theirs\r\n907-555-0100          x\r\n");
+  EXPECT_EQ(Listing(), "LIST.TXT ");
 }
 
 TEST_F(NumberLog, LostLineSoundsTheRefusalTone) {
