@@ -102,6 +102,10 @@ TEST_F(Numtrap, BarOverVim) {
   tm->Type(":q!");
   tm->Keys({"Enter"});
   ASSERT_TRUE(WaitPrompt()) << tm->Dump();
+  // vim took back its own key reporting on the way out; the hot key still works
+  ShowNumbers();
+  PopUp();
+  Close();
 }
 
 TEST_F(Numtrap, NarrowTerminalRefusesTheBar) {
@@ -139,6 +143,22 @@ TEST_F(Numtrap, ResizeKeepsTheScreenAndTheBarFollows) {
   rows = 40;
   PopUp();
   Close();
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+TEST_F(Numtrap, ProgramsThatResetKeyReportingDoNotKillTheHotKey) {
+  Load();
+  for (const char* reset : {"printf '\\033[>4m'", "printf '\\033c'", "printf '\\033[>4;1m\\033[>4;0m'"}) {
+    SCOPED_TRACE(reset);
+    Shell(std::string(reset) + "; clear; cat NUMBERS.TXT");
+    ASSERT_TRUE(tm->WaitForRow(20, "use your default area code.")) << tm->Dump();
+    ASSERT_TRUE(WaitPrompt());
+    PopUp();
+    Close();
+  }
 }
 
 }  // namespace e2e
