@@ -35,7 +35,12 @@ class Classify : public ::testing::Test {
     City(1, 313, "DETROIT", {325, 356});
     City(2, 212, "BRONX", {556});
     City(3, 212, "NEWYORK", {555});
-    City(4, 414, "ELEVENCHARS", {255, 256, 999});
+    // 255, 256 and 999 set as the stored bits: the last bit of set 0, the
+    // first of set 1, and element 231 of set 3
+    PrefixRecord& edges = City(4, 414, "ELEVENCHARS", {});
+    edges.Prefixes[0].bits[31] = 0x80;
+    edges.Prefixes[1].bits[0] = 0x01;
+    edges.Prefixes[3].bits[28] = 0x80;
     City(42, 909, "LAST", {123});
     LocalFilePath = "DETROIT.DAT";
     LocalRecord.AreaCode = 313;
