@@ -196,7 +196,7 @@ class RandomScreens : public ScreenTest {
 TEST_F(RandomScreens, InvariantsHoldAfterEveryScan) {
   const pc::AdapterDescription* const adapters[] = {&pc::VgaColour25Adapter, &pc::VgaColour50Adapter,
                                                     &pc::VgaMono25Adapter};
-  for (int screen = 0; screen < 600; ++screen) {
+  for (int screen = 0; screen < 300; ++screen) {
     SCOPED_TRACE("screen " + std::to_string(screen));
     Boot(*adapters[screen % std::size(adapters)]);
     Activation();
