@@ -1,5 +1,6 @@
 // Random screens of any bytes through the scanner while the user moves up and
 // down: what must hold after every scan, whatever the screen holds.
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
