@@ -115,9 +115,11 @@ void Repaint() {
   ToTerminal(Host.model.SerializeRegion(0, 0, Host.model.Rows(), Host.model.Cols()));
 }
 
+// A new size for the model and the child; the terminal gets the whole screen
+// again in any case (it may have reflowed, or someone else drew on it).
 void HandleResize() {
-  int rows, cols;
-  if (!WindowSize(Host.in, rows, cols) && !WindowSize(Host.out, rows, cols)) return;
+  int rows = Host.rows, cols = Host.cols;
+  if (!WindowSize(Host.in, rows, cols)) WindowSize(Host.out, rows, cols);
   Host.rows = rows;
   Host.cols = cols;
   Host.model.Resize(rows, cols);
@@ -134,11 +136,20 @@ void Suspend() {
   GiveBackTerminal();
   StopSelf();
   TakeTerminal();
-  HandleResize();
-  if (Host.inPopup)
-    RepaintActivation();
-  else
-    Repaint();
+  Signals.resume = 0;
+  Signals.winch = 1;  // the size may have changed meanwhile; repaints in any case
+}
+
+// Continued after a stop we did not make: whoever had the terminal may have
+// changed its settings and modes.
+void Resume() {
+  if (Host.raw) {
+    ApplyRaw(Host.in, Host.saved);
+    if (Host.keyReporting) ToTerminal(KeyReportingOn);
+  } else {
+    TakeTerminal();
+  }
+  Signals.winch = 1;
 }
 
 timespec* Timeout(std::int64_t ms, timespec& ts) {
@@ -174,10 +185,9 @@ void HandleSignals() {
     Signals.resume = 0;
     Suspend();
   }
-  if (Signals.resume) {  // continued after a stop we did not make
+  if (Signals.resume) {
     Signals.resume = 0;
-    TakeTerminal();
-    Signals.winch = 1;
+    Resume();
   }
   if (Signals.winch) {
     Signals.winch = 0;

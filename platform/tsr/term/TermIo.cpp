@@ -44,7 +44,11 @@ long ReadSome(int fd, char* buf, std::size_t n) {
 
 bool MakeRaw(int fd, termios& saved) {
   if (tcgetattr(fd, &saved) != 0) return false;
-  termios raw = saved;
+  return ApplyRaw(fd, saved);
+}
+
+bool ApplyRaw(int fd, const termios& from) {
+  termios raw = from;
   raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_oflag &= ~tcflag_t(OPOST);
   raw.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);

@@ -20,6 +20,8 @@ long ReadSome(int fd, char* buf, std::size_t n);
 
 // Raw mode for the relay; the settings before it go into saved.
 bool MakeRaw(int fd, termios& saved);
+// Raw mode made from the given settings (again, after someone changed it).
+bool ApplyRaw(int fd, const termios& from);
 void RestoreMode(int fd, const termios& saved);
 
 bool WindowSize(int fd, int& rows, int& cols);
