@@ -134,11 +134,19 @@ TEST_F(Startup, ColourSchemeFromTheModeAtLoadTime) {
 }
 
 TEST_F(Startup, ConsoleTakesTheAttributeUnderTheCursor) {
-  pc::VideoSetCursorPos(0, 4, 10);
-  pc::VideoWriteCharAttr(0, 'x', 0x9E, 1);  // blinking yellow on blue
-  ConsoleStartup();
-  EXPECT_EQ(ConsoleAttr, 0x1E);
-  EXPECT_EQ(pc::BdaByte(pc::BdaVideoMode), 3);
+  struct Case { std::uint8_t under, console; } cases[] = {
+      {0x9E, 0x1E},  // blinking yellow on blue: the blink goes
+      {0x70, 0x70},
+      {0x00, 0x07},  // black on black would hide every message
+      {0x80, 0x07},  // and so would blinking black on black, without the blink
+  };
+  for (const auto& c : cases) {
+    pc::VideoSetCursorPos(0, 4, 10);
+    pc::VideoWriteCharAttr(0, 'x', c.under, 1);
+    ConsoleStartup();
+    EXPECT_EQ(ConsoleAttr, c.console) << int(c.under);
+    EXPECT_EQ(pc::BdaByte(pc::BdaVideoMode), 3);
+  }
 }
 
 TEST_F(Startup, ConsoleLeavesGraphicsForMode3) {
@@ -178,6 +186,21 @@ TEST_F(Startup, MainRoutineReachesTheInstallation) {
   EXPECT_EQ(args.flags, 0x10);
   EXPECT_EQ(args.paragraphs, ResidentParagraphs());
   EXPECT_TRUE(SimKitIsResident("NUMTRAP "));
+}
+
+// Two arguments: no local data file, and nothing left of an earlier value.
+TEST_F(Startup, WithoutLocalFileItsNamesAreEmpty) {
+  Put("NUMTRAP.DAT", Cities(42));
+  LocalFilePath = "OLD.DAT";
+  LocalDisplayName = "OLD";
+  const char* argv[] = {"numtrap", "list.txt", "313"};
+  NumtrapMain(3, argv);
+  EXPECT_EQ(std::string(OutputFileName.View()), "LIST.TXT");
+  EXPECT_TRUE(LocalFilePath.Empty());
+  EXPECT_TRUE(LocalDisplayName.Empty());
+  EXPECT_EQ(LocalRecord.AreaCode, 0);
+  EXPECT_EQ(CountPrefixes(LocalRecord), 0);
+  EXPECT_EQ(SimKitInstallCalls(), 1);
 }
 
 // Output of a main routine that ends the program, from a child process.
