@@ -32,7 +32,8 @@ TEST_F(Numtrap, MovingAndEscRestoreTheScreenCellForCell) {
   PopUp();
   tm->Keys({"Down"});
   ASSERT_TRUE(WaitUntil([&] { return AttrAt(*tm, 6, 33) == HighlightColor; })) << tm->Dump();
-  EXPECT_NE(AttrAt(*tm, 5, 31), HighlightColor);
+  // the row left behind looks as before, in the terminal's own colours
+  EXPECT_EQ(AttrAt(*tm, 5, 31), -1);
   tm->Keys({"Down"});
   ASSERT_TRUE(WaitUntil([&] { return AttrAt(*tm, 7, 31) == HighlightColor; })) << tm->Dump();
   tm->Keys({"Up"});

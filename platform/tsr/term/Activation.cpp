@@ -49,10 +49,18 @@ FrameCursor PcCursor() {
   return {hw.row, hw.col, hw.visible};
 }
 
+void DrawOriginal(int row, int col, int n, std::string& out, void*) {
+  if (row >= Host.model.Rows() || col >= Host.model.Cols()) return;
+  out += Host.model.SerializeRegion(row, col, 1, std::min(n, Host.model.Cols() - col));
+  out += DrawingModes;
+}
+
 void RenderNow() {
   ReadDisplay(Host.displaySeg, Host.render.rows, cells);
   std::string out;
-  RenderFrame(Host.render, cells.data(), PcCursor(), out);
+  // after a resize the model no longer matches what the cells were
+  OriginalDrawer drawer{Host.resized ? nullptr : DrawOriginal, nullptr};
+  RenderFrame(Host.render, cells.data(), PcCursor(), out, &drawer);
   if (!out.empty()) ToTerminal(out);
 }
 

@@ -47,6 +47,8 @@ void BeginRender(RenderState& st, int rows, int termRows, int termCols, bool mon
     st.shown[i] = std::uint32_t(cells[2 * i] | (cells[2 * i + 1] << 8));
   st.wide = wide;
   st.wide.resize(st.shown.size(), 0);
+  st.original = st.shown;
+  st.originalWide = st.wide;
   st.touched.assign(st.shown.size(), 0);
   st.cursorKnown = false;
 }
@@ -62,7 +64,7 @@ void InvalidateRender(RenderState& st, int termRows, int termCols) {
 }
 
 void RenderFrame(RenderState& st, const std::uint8_t* cells, const FrameCursor& cursor,
-                 std::string& out) {
+                 std::string& out, const OriginalDrawer* drawer) {
   const std::size_t start = out.size();
   int penAttr = -1;
   int atRow = -1, atCol = -1;  // where the terminal's cursor is, -1 unknown
@@ -75,6 +77,23 @@ void RenderFrame(RenderState& st, const std::uint8_t* cells, const FrameCursor& 
       if (!dirty[c]) continue;
       const int i = r * PcColumns + c;
       const std::uint8_t ch = cells[2 * i], attr = cells[2 * i + 1];
+      if (drawer && drawer->draw && std::uint32_t(ch | (attr << 8)) == st.original[i]) {
+        int end = c + 1;
+        while (end < cols && dirty[end] &&
+               std::uint32_t(cells[2 * (i + end - c)] | (cells[2 * (i + end - c) + 1] << 8)) ==
+                   st.original[i + end - c])
+          ++end;
+        drawer->draw(r, c, end - c, out, drawer->ctx);
+        for (int k = c; k < end; ++k) {
+          st.shown[i + k - c] = st.original[i + k - c];
+          st.wide[i + k - c] = st.originalWide[i + k - c];
+          st.touched[i + k - c] = 1;
+        }
+        penAttr = -1;
+        atRow = atCol = -1;
+        c = end - 1;
+        continue;
+      }
       if (atRow != r || atCol != c) MoveTo(out, r, c);
       if (attr != penAttr) {
         AppendPcAttrSgr(out, attr, st.mono);

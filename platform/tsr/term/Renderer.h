@@ -25,8 +25,17 @@ struct RenderState {
   std::vector<std::uint32_t> shown;   // what the terminal shows: char | attr << 8
   std::vector<std::uint8_t> wide;     // WideLeft / WideRight: half of a wide character there
   std::vector<std::uint8_t> touched;  // 1 where we drew
+  std::vector<std::uint32_t> original;      // the cells at BeginRender
+  std::vector<std::uint8_t> originalWide;
   bool cursorKnown = false;
   FrameCursor cursor;                 // as last sent
+};
+
+// Draws cells [col, col + n) of a row exactly as they were before the
+// activation (from the screen model), then puts DrawingModes back in force.
+struct OriginalDrawer {
+  void (*draw)(int row, int col, int n, std::string& out, void* ctx) = nullptr;
+  void* ctx = nullptr;
 };
 
 // Starts a frame set: the terminal shows cells (char, attr pairs, rows x 80);
@@ -39,8 +48,10 @@ void BeginRender(RenderState& st, int rows, int termRows, int termCols, bool mon
 void InvalidateRender(RenderState& st, int termRows, int termCols);
 
 // Appends the bytes that bring the terminal to cells and cursor.
+// Cells that are back to what they were before are drawn by the drawer, so
+// they look exactly as before (colours the PC attributes cannot name).
 void RenderFrame(RenderState& st, const std::uint8_t* cells, const FrameCursor& cursor,
-                 std::string& out);
+                 std::string& out, const OriginalDrawer* drawer = nullptr);
 
 // Terminal state that drawing relies on: insert mode off, absolute cursor
 // addressing, ASCII charset, cursor hidden.

@@ -89,3 +89,25 @@ TEST(Renderer, MonochromeAttributes) {
   RenderFrame(st, s.cells.data(), {0, 0, false}, out);
   EXPECT_EQ(out, "\x1b[1;1H\x1b[0;7mF1\x1b[?25l");
 }
+
+TEST(Renderer, CellsBackToTheirOldSelvesAreDrawnByTheDrawer) {
+  Screen s(1);
+  s.Put(0, 0, "abcd", 0x07);
+  RenderState st;
+  BeginRender(st, 1, 1, 80, false, s.cells.data(), {});
+  s.Put(0, 1, "bc", 0x4F);
+  std::string out;
+  RenderFrame(st, s.cells.data(), {0, 0, false}, out);
+  s.Put(0, 1, "bc", 0x07);  // the highlight taken away again
+  out.clear();
+  OriginalDrawer drawer{[](int row, int col, int n, std::string& o, void*) {
+                          o += "<" + std::to_string(row) + "," + std::to_string(col) + "," +
+                               std::to_string(n) + ">";
+                        },
+                        nullptr};
+  RenderFrame(st, s.cells.data(), {0, 0, false}, out, &drawer);
+  EXPECT_EQ(out, "<0,1,2>");
+  out.clear();
+  RenderFrame(st, s.cells.data(), {0, 0, false}, out, &drawer);
+  EXPECT_EQ(out, "");
+}
