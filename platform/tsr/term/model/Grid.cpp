@@ -26,12 +26,15 @@ Cell ScreenModel::Impl::BlankCell() const {
   return c;
 }
 
-// Copying a ready row of blanks is several times faster than assigning each cell.
+// Blanks by doubling copies of the first: several times faster than assigning cells.
 void ScreenModel::Impl::FillBlank(Cell* dst, int n) {
   if (n <= 0) return;
-  Cell b = BlankCell();
-  if (blankRow.size() != size_t(cols) || !(blankRow[0] == b)) blankRow.assign(size_t(cols), b);
-  std::memcpy(static_cast<void*>(dst), blankRow.data(), sizeof(Cell) * size_t(std::min(n, cols)));
+  dst[0] = BlankCell();
+  for (int filled = 1; filled < n;) {
+    int k = std::min(filled, n - filled);
+    std::memcpy(static_cast<void*>(dst + filled), dst, sizeof(Cell) * size_t(k));
+    filled += k;
+  }
 }
 
 void ScreenModel::Impl::ClearCells(int r, int c0, int c1) {
@@ -40,8 +43,8 @@ void ScreenModel::Impl::ClearCells(int r, int c0, int c1) {
   if (c0 >= c1) return;
   Cell* row = RowPtr(r);
   FillBlank(row + c0, c1 - c0);
-  FixWideAt(r, c0);
-  FixWideAt(r, c1);
+  FixWideAt(row, c0);
+  FixWideAt(row, c1);
   Touch(r);
 }
 
@@ -108,9 +111,9 @@ void ScreenModel::Impl::InsertCells(int n) {
   Cell* row = RowPtr(cursor.row);
   std::move_backward(row + c, row + cols - n, row + cols);
   FillBlank(row + c, n);
-  FixWideAt(cursor.row, c);
-  FixWideAt(cursor.row, c + n);
-  FixWideAt(cursor.row, cols);  // pushed across the end
+  FixWideAt(row, c);
+  FixWideAt(row, c + n);
+  FixWideAt(row, cols);  // pushed across the end
   Touch(cursor.row);
 }
 
@@ -126,22 +129,6 @@ void ScreenModel::Impl::DeleteCells(int n) {
   std::move(row + c + n, row + cols, row + c);
   FillBlank(row + cols - n, n);
   Touch(cursor.row);
-}
-
-// Called after an edit with a boundary at the left edge of column c: a wide character
-// that lost one of its halves there becomes blanks (keeping its background).
-void ScreenModel::Impl::FixWideAt(int r, int c) {
-  Cell* row = RowPtr(r);
-  if (c > 0 && c <= cols && row[c - 1].width == 2 && (c == cols || row[c].width != 0)) {
-    Color bg = row[c - 1].pen.bg;
-    row[c - 1] = Cell{};
-    row[c - 1].pen.bg = bg;
-  }
-  if (c >= 0 && c < cols && row[c].width == 0 && (c == 0 || row[c - 1].width != 2)) {
-    Color bg = row[c].pen.bg;
-    row[c] = Cell{};
-    row[c].pen.bg = bg;
-  }
 }
 
 void ScreenModel::Impl::FixRow(int r) {

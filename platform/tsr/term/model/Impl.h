@@ -90,15 +90,28 @@ struct ScreenModel::Impl {
   }
   void Touch(int r) { g->gen[PhysRow(r)] = ++generation; }
   Cell BlankCell() const;  // erase colour: the pen's background only
-  void FillBlank(Cell* dst, int n);  // n blank cells (memcpy from a ready row: fast)
-  std::vector<Cell> blankRow;        // cols blank cells of blankRow[0]'s colour
+  void FillBlank(Cell* dst, int n);  // n blank cells, copied fast
   void ClearCells(int r, int c0, int c1);  // [c0, c1) blanked with the erase colour
   void ClearRows(int r0, int r1);          // [r0, r1)
   void ScrollUp(int top, int bottom, int n);    // region rows [top, bottom]
   void ScrollDown(int top, int bottom, int n);
   void InsertCells(int n);
   void DeleteCells(int n);
-  void FixWideAt(int r, int c);  // repair a wide character cut at column c's left edge
+  // Called after an edit with a boundary at the left edge of column c: a wide
+  // character that lost one of its halves there becomes blanks (keeping its
+  // background). Inline: it runs twice for every piece of text.
+  void FixWideAt(Cell* row, int c) {
+    if (c > 0 && c <= cols && row[c - 1].width == 2 && (c == cols || row[c].width != 0)) {
+      Color bg = row[c - 1].pen.bg;
+      row[c - 1] = Cell{};
+      row[c - 1].pen.bg = bg;
+    }
+    if (c >= 0 && c < cols && row[c].width == 0 && (c == 0 || row[c - 1].width != 2)) {
+      Color bg = row[c].pen.bg;
+      row[c] = Cell{};
+      row[c].pen.bg = bg;
+    }
+  }
   void FixRow(int r);            // repair every broken wide pair in a row
 
   // Print.cpp

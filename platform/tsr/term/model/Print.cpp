@@ -51,8 +51,8 @@ void ScreenModel::Impl::PrintAsciiRun(const uint8_t* s, size_t n) {
       s += n - k;
       n = k;
     }
-    FixWideAt(r, c);
-    FixWideAt(r, c + int(k));
+    FixWideAt(row, c);
+    FixWideAt(row, c + int(k));
     Touch(r);
     lastPrinted = s[k - 1];
     s += k;
@@ -104,8 +104,8 @@ void ScreenModel::Impl::PutGlyph(char32_t cp, int w) {
     cell.width = 0;
     row[c + 1] = cell;
   }
-  FixWideAt(r, c);
-  FixWideAt(r, c + w);
+  FixWideAt(row, c);
+  FixWideAt(row, c + w);
   Touch(r);
   lastPrinted = cp;
   if (c + w >= cols) {
