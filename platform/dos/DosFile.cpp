@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr long AppendScanBytes = 128;  // DOS looks for Ctrl-Z in the last block
+constexpr long AppendScanBytes = DosAppendScanBytes;  // DOS looks for Ctrl-Z in the last block
 
 // A file without any write permission bit is read-only, also for root, as
 // the DOS read-only attribute is for every program.
@@ -24,6 +24,8 @@ void Reset(DosFile& f, int handle) {
   f.failed = false;
   f.bufPos = f.bufFill = 0;
   f.physicalEnd = false;
+  f.appendStart = -1;
+  f.cutLength = 0;
 }
 
 // Opens name in its resolved directory; existing says whether the entry must
@@ -87,8 +89,10 @@ bool Fill(DosFile& f) {
   return got > 0;
 }
 
-// Cuts the file at the first Ctrl-Z of its last 128 bytes, if any.
-bool CutAtEndMark(int fd) {
+// Cuts the file at the first Ctrl-Z of its last 128 bytes, if any, and keeps
+// what it cut off.
+bool CutAtEndMark(DosFile& f) {
+  const int fd = f.handle;
   struct stat st;
   if (fstat(fd, &st) != 0) return false;
   const long start = st.st_size > AppendScanBytes ? st.st_size - AppendScanBytes : 0;
@@ -103,9 +107,16 @@ bool CutAtEndMark(int fd) {
     have += static_cast<std::size_t>(got);
   }
   const void* mark = std::memchr(tail, DosCtrlZ, have);
-  if (!mark) return true;
+  if (!mark) {
+    f.appendStart = st.st_size;
+    return true;
+  }
   const long at = start + (static_cast<const unsigned char*>(mark) - tail);
-  return ftruncate(fd, at) == 0;
+  if (ftruncate(fd, at) != 0) return false;
+  f.appendStart = at;
+  f.cutLength = static_cast<std::uint8_t>(st.st_size - at);
+  std::memcpy(f.cut, mark, f.cutLength);
+  return true;
 }
 
 // Interrupt signals are held back while a store is under way, so that it
@@ -217,11 +228,16 @@ bool DosCreate(DosFile& f, std::string_view name) {
 
 bool DosOpenAppend(DosFile& f, std::string_view name) {
   if (!OpenAt(f, name, O_RDWR | O_APPEND, true)) return false;
-  if (!CutAtEndMark(f.handle)) {
+  if (!CutAtEndMark(f)) {
     DosClose(f);
     return false;
   }
   return true;
+}
+
+bool DosUndoAppend(DosFile& f) {
+  if (f.handle < 0 || f.appendStart < 0 || !DropReadAhead(f)) return false;
+  return ftruncate(f.handle, f.appendStart) == 0 && WriteAll(f.handle, f.cut, f.cutLength);
 }
 
 bool DosClose(DosFile& f) {

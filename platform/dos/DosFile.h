@@ -16,6 +16,7 @@
 
 inline constexpr std::size_t DosBufferSize = 512;
 inline constexpr unsigned char DosCtrlZ = 0x1A;   // end-of-file mark of DOS text
+inline constexpr std::size_t DosAppendScanBytes = 128;  // where an append looks for it
 
 struct DosFile {
   int handle = -1;
@@ -25,6 +26,11 @@ struct DosFile {
   std::uint16_t bufFill = 0;
   bool physicalEnd = false;   // the last read hit the end of the file
   unsigned char buffer[DosBufferSize];
+  // what DosOpenAppend found, for DosUndoAppend: where the appended text
+  // starts and the bytes it cut off there (the end mark and what followed)
+  long appendStart = -1;
+  std::uint8_t cutLength = 0;
+  unsigned char cut[DosAppendScanBytes];
 };
 
 // --- opening and closing ---------------------------------------------------
@@ -43,6 +49,10 @@ bool DosCreate(DosFile& f, std::string_view name);
 // the first Ctrl-Z among them, so what is written follows the text and not
 // the mark. A missing file is not created: false.
 bool DosOpenAppend(DosFile& f, std::string_view name);
+// Puts a file opened with DosOpenAppend back as the open found it, after a
+// write that failed: what was written since is cut off and the end mark, with
+// what followed it, is written back.
+bool DosUndoAppend(DosFile& f);
 // False when the close reports an error (data may not have been written).
 bool DosClose(DosFile& f);
 

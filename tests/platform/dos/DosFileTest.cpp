@@ -113,6 +113,13 @@ TEST_F(DosFiles, AppendCutsAtTheEndMarkOfTheLastBlock) {
     EXPECT_TRUE(DosWriteLine(f, "new"));
     EXPECT_TRUE(DosClose(f));
     EXPECT_EQ(Get("LOG.TXT"), c.after);
+    // taken back, the file is as the open found it, end mark and all
+    Put("LOG.TXT", c.before);
+    ASSERT_TRUE(DosOpenAppend(f, "log.txt"));
+    EXPECT_TRUE(DosWriteLine(f, "new"));
+    EXPECT_TRUE(DosUndoAppend(f));
+    EXPECT_TRUE(DosClose(f));
+    EXPECT_EQ(Get("LOG.TXT"), c.before);
   }
   DosFile f;
   EXPECT_FALSE(DosOpenAppend(f, "NEW.TXT"));
