@@ -32,14 +32,12 @@ bool Writable(std::string_view name) {
 }
 
 // One line, written whole and on the disk; a write or flush that fails takes
-// back what it wrote.
+// back what it wrote and leaves the log as it was, end mark included.
 bool WriteRecordLine(DosFile& f, std::string_view number, std::string_view flags,
                      std::string_view description) {
-  long start = DosFileSize(f);
-  bool ok = start >= 0 && DosWriteText(f, number) && DosWriteText(f, " ") &&
-            DosWriteText(f, flags) && DosWriteText(f, " ") && DosWriteLine(f, description) &&
-            DosSync(f);
-  if (!ok && start >= 0) DosTruncate(f, start);
+  bool ok = DosWriteText(f, number) && DosWriteText(f, " ") && DosWriteText(f, flags) &&
+            DosWriteText(f, " ") && DosWriteLine(f, description) && DosSync(f);
+  if (!ok) DosUndoAppend(f);
   return ok;
 }
 

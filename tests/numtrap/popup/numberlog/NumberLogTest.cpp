@@ -94,7 +94,7 @@ TEST_F(NumberLog, OpenLogFailsOnlyWhenNeitherThereNorCreatable) {
 
 // The file may grow by 20 bytes only: the line (37 bytes) fails part-way.
 TEST_F(NumberLog, PartLineIsTakenBack) {
-  Put("LIST.TXT", Header);
+  Put("LIST.TXT", Header + CtrlZ);
   struct sigaction ignore = {}, old = {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGXFSZ, &ignore, &old);
@@ -108,7 +108,7 @@ TEST_F(NumberLog, PartLineIsTakenBack) {
   sigaction(SIGXFSZ, &old, nullptr);
   EXPECT_FALSE(written);
   EXPECT_EQ(SimKitRefusalTones(), 1);
-  EXPECT_EQ(Get("LIST.TXT"), Header);
+  EXPECT_EQ(Get("LIST.TXT"), Header + CtrlZ);  // the end mark too
 }
 
 // A log that is there but may not be written would lose every line: it
@@ -174,6 +174,7 @@ TEST_F(NumberLog, FailedFlushIsALostLine) {
   struct Case { const char* what; bool present; std::string before, after; } cases[] = {
       {"header only", true, Header, Header},
       {"earlier lines", true, Header + "212-555-0143   NYC  x\r\n", Header + "212-555-0143   NYC  x\r\n"},
+      {"end mark kept", true, Header + CtrlZ + "junk", Header + CtrlZ + "junk"},
       {"deleted log: made again, empty", false, "", ""},
   };
   int tones = 0;
