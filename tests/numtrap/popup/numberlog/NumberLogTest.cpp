@@ -28,6 +28,21 @@ class NumberLog : public TempDirTest {
     FsHooksReset();
     TempDirTest::TearDown();
   }
+  // Runs what with files limited to limit bytes, as on a nearly full disk.
+  template <typename What>
+  static void WithFileLimit(std::size_t limit, What what) {
+    struct sigaction ignore = {}, old = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &old);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &small);
+    what();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &old, nullptr);
+  }
 };
 
 TEST(LogFlags, Composition) {
@@ -92,20 +107,21 @@ TEST_F(NumberLog, OpenLogFailsOnlyWhenNeitherThereNorCreatable) {
   EXPECT_TRUE(failed);
 }
 
+// Room for half the header only: the new log is not made at all, rather
+// than left with part of its header.
+TEST_F(NumberLog, NewLogIsMadeWholeOrNotAtAll) {
+  bool failed = false;
+  WithFileLimit(Header.size() / 2, [&] { OpenLog(failed); });
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(Listing(), "");
+}
+
 // The file may grow by 20 bytes only: the line (37 bytes) fails part-way.
 TEST_F(NumberLog, PartLineIsTakenBack) {
   Put("LIST.TXT", Header + CtrlZ);
-  struct sigaction ignore = {}, old = {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &old);
-  rlimit saved;
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = Header.size() + 20;
-  setrlimit(RLIMIT_FSIZE, &small);
-  bool written = AppendLogLine("313-555-1234", true, true, "DETROIT", "Motor City");
-  setrlimit(RLIMIT_FSIZE, &saved);
-  sigaction(SIGXFSZ, &old, nullptr);
+  bool written = true;
+  WithFileLimit(Header.size() + 20,
+                [&] { written = AppendLogLine("313-555-1234", true, true, "DETROIT", "Motor City"); });
   EXPECT_FALSE(written);
   EXPECT_EQ(SimKitRefusalTones(), 1);
   EXPECT_EQ(Get("LIST.TXT"), Header + CtrlZ);  // the end mark too
