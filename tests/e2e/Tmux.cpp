@@ -114,7 +114,7 @@ Tmux::Tmux(int rows, int cols) : socket_(Unique("tmux")), rows_(rows), cols_(col
 }
 
 Tmux::~Tmux() {
-  Tm({"kill-server"});
+  TmOut({"kill-server"});
   std::remove(conf_.c_str());
 }
 
