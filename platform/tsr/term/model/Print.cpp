@@ -126,7 +126,7 @@ void ScreenModel::Impl::AddMark(char32_t cp) {
   Cell& cell = row[c];
   if (cell.width == 0) return;
   if (cell.nmarks < kMaxMarks) cell.marks[cell.nmarks++] = cp;
-  lastPrinted = cp;  // REP repeats the mark (up to the bound), not the base
+  lastPrinted = 0;  // REP after a mark repeats nothing (as in tmux)
   Touch(cursor.row);
 }
 

@@ -77,7 +77,7 @@ const ScreenCase kCases[] = {
     {"SO and SI", "\x1b)0\x0eq\x0fq", {"\xe2\x94\x80q        ", "          ", "          ", "          "}, 0, 2},
     {"UK set", "\x1b(A#", {"\xc2\xa3         ", "          ", "          ", "          "}, 0, 1},
     {"REP", "a\x1b[3b", {"aaaa      ", "          ", "          ", "          "}, 0, 4},
-    {"REP after a combining mark repeats the mark", "e\xcc\x81\x1b[5b", {"e\xcc\x81\xcc\x81\xcc\x81         ", "          ", "          ", "          "}, 0, 1},
+    {"REP after a combining mark repeats nothing", "e\xcc\x81\x1b[5b", {"e\xcc\x81         ", "          ", "          ", "          "}, 0, 1},
     // tmux: REP still repeats after a control or another sequence
     {"REP after a control repeats nothing", "a\r\x1b[3b", {"a         ", "          ", "          ", "          "}, 0, 0},
     {"DECSC DECRC", "\x1b[2;3H\x1b" "7\x1b[4;4H\x1b" "8x", {"          ", "  x       ", "          ", "          "}, 1, 3},
