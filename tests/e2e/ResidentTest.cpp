@@ -1,4 +1,6 @@
 // Unload, the fallback key, other programs and screens.
+#include <unistd.h>
+
 #include "tests/e2e/Fixture.h"
 
 namespace e2e {
@@ -159,6 +161,24 @@ TEST_F(Numtrap, ProgramsThatResetKeyReportingDoNotKillTheHotKey) {
     PopUp();
     Close();
   }
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+// In the middle of the child's escape sequence there is no safe moment: the
+// activation is dropped (the bell) rather than drawn into the sequence.
+TEST_F(Numtrap, HotKeyInTheMiddleOfASequenceIsDropped) {
+  Load();
+  Shell("printf '\\033]0;title'; touch started; sleep 3; printf '\\007'; echo OSC-DO''NE");
+  ASSERT_TRUE(WaitUntil([&] { return access(ws.Path("started").c_str(), F_OK) == 0; }));
+  tm->Keys({"C-S-a"});
+  ASSERT_TRUE(tm->WaitFor("OSC-DONE")) << tm->Dump();
+  EXPECT_FALSE(BarUp());
+  ShowNumbers();
+  PopUp();
+  Close();
 }
 
 }  // namespace e2e

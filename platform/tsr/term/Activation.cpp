@@ -126,6 +126,10 @@ void Activate() {
     return;
   }
   ReachGround();
+  if (!Host.model.InGround()) {  // no safe moment came soon: dropped, as on the PC
+    KitRefusalTone();
+    return;
+  }
   const int rows = PcRowsFor(Host.model.Rows());
   SetBiosForActivation(Host.model, rows, Host.mono);
   std::vector<std::uint8_t> wide;
