@@ -40,6 +40,8 @@ const ScreenCase kCases[] = {
     {"insert mode", "abc\x1b[1;1H\x1b[4hX", {"Xabc      ", "          ", "          ", "          "}, 0, 1},
     {"insert pushes a wide character off the end", "12345678\xe4\xb8\xad\x1b[1;1H\x1b[4hX", {"X12345678 ", "          ", "          ", "          "}, 0, 1},
     {"ICH", "abcdef\x1b[1;2H\x1b[2@", {"a  bcdef  ", "          ", "          ", "          "}, 0, 1},
+    // tmux: ICH on the right half of a wide character keeps the character
+    {"ICH on the right half of a wide character blanks it", "\xe4\xb8\xad" "ab\x1b[1;2H\x1b[2@", {"    ab    ", "          ", "          ", "          "}, 0, 1},
     {"DCH", "abcdef\x1b[1;2H\x1b[2P", {"adef      ", "          ", "          ", "          "}, 0, 1},
     {"DCH through a wide character", "a\xe4\xb8\xad" "bc\x1b[1;3H\x1b[P", {"a bc      ", "          ", "          ", "          "}, 0, 2},
     {"ECH", "abcdef\x1b[1;2H\x1b[2X", {"a  def    ", "          ", "          ", "          "}, 0, 1},
