@@ -74,6 +74,7 @@ TEST_F(NumtrapExit, TerminateAndHangUpRestoreTheTerminal) {
     SCOPED_TRACE(sig);
     ws.Write("status", "");
     ws.Write("after", "");
+    ws.Write("shellpid", "");
     StartWrapped();
     Shell("echo $$ >shellpid");
     ASSERT_TRUE(WaitUntil([&] { return ws.Read("shellpid").find('\n') != std::string::npos; }));

@@ -1,6 +1,8 @@
 #include "platform/tsr/term/Registry.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace termhost {
 namespace {
@@ -119,36 +122,65 @@ bool AskResident(const char identifier[8], std::uint16_t& copyNumber) {
   return true;
 }
 
+namespace {
+
+// Copy numbers of the live copies; sockets of copies that are gone are
+// removed on the way.
+std::vector<bool> LiveNumbers(const std::string& dir) {
+  std::vector<bool> used(MaxCopies + 1, false);
+  DIR* d = opendir(dir.c_str());
+  if (!d) return used;
+  while (dirent* e = readdir(d)) {
+    unsigned n = 0;
+    long pid = 0;
+    char tail[8] = {};
+    if (std::sscanf(e->d_name, "%u-%ld.%7s", &n, &pid, tail) != 3 || std::strcmp(tail, "sock") != 0)
+      continue;
+    std::string path = dir + "/" + e->d_name;
+    int probe = Connect(path);
+    if (probe < 0) {
+      unlink(path.c_str());
+      continue;
+    }
+    close(probe);
+    if (n <= MaxCopies) used[n] = true;
+  }
+  closedir(d);
+  return used;
+}
+
+}  // namespace
+
 bool OpenListener(Listener& l) {
   std::string dir = RegistryDir();
   if (dir.empty()) return false;
-  for (std::uint16_t n = 1; n <= MaxCopies; ++n) {
-    std::string path = dir + "/" + std::to_string(n) + ".sock";
+  // one start at a time chooses its number
+  int lock = open((dir + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (lock < 0) return false;
+  while (flock(lock, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  std::vector<bool> used = LiveNumbers(dir);
+  bool ok = false;
+  for (std::uint16_t n = 1; n <= MaxCopies && !ok; ++n) {
+    if (used[n]) continue;
+    // the name is this copy's alone: a later copy with the same number never
+    // answers for it under the old name
+    std::string path = dir + "/" + std::to_string(n) + "-" + std::to_string(getpid()) + ".sock";
     sockaddr_un addr;
-    if (!MakeAddress(path, addr)) return false;
-    int probe = Connect(path);
-    if (probe >= 0) {  // a live copy has this number
-      close(probe);
-      continue;
-    }
-    unlink(path.c_str());  // stale: its copy is gone
+    if (!MakeAddress(path, addr)) break;
+    unlink(path.c_str());
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return false;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-      close(fd);
-      if (errno == EADDRINUSE) continue;  // another start took it just now
-      return false;
-    }
-    if (listen(fd, 8) != 0) {
+    if (fd < 0) break;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 8) != 0) {
       close(fd);
       unlink(path.c_str());
-      return false;
+      break;
     }
     l = {fd, n, path};
-    return true;
+    ok = true;
   }
-  errno = EMFILE;
-  return false;
+  close(lock);
+  return ok;
 }
 
 void CloseListener(Listener& l) {
