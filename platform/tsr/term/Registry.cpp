@@ -154,8 +154,8 @@ std::vector<bool> LiveNumbers(const std::string& dir) {
 bool OpenListener(Listener& l) {
   std::string dir = RegistryDir();
   if (dir.empty()) return false;
-  // one start at a time chooses its number
-  int lock = open((dir + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // one start at a time chooses its number (the folder itself is the lock)
+  int lock = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
   if (lock < 0) return false;
   while (flock(lock, LOCK_EX) != 0 && errno == EINTR) {
   }
