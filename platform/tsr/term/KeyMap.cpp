@@ -214,6 +214,9 @@ bool IsHotKey(const KeyToken& t, const HotKey& hot) {
   if (t.kind == KeyTokenKind::Byte) return t.ch == hot.fallback;
   ExtendedKey k;
   if (!ExtendedKeyOf(t, k)) return false;
+  // the fallback as a terminal reporting every Ctrl key sends it
+  if (k.mods == ModCtrl && k.code < 128 && CtrlChar(k.code) == hot.fallback && k.code != hot.fallback)
+    return true;
   if (Lower(k.code) != Lower(hot.letter)) return false;
   bool shift = (k.mods & ModShift) || (IsLetter(k.code) && k.code == Upper(k.code));
   bool wantShift = (hot.shiftMask & 0x03) != 0;

@@ -141,6 +141,8 @@ TEST(KeyDecoder, HotKeyInEveryEncoding) {
       {"\x1b[97;5u", false},   {"\x1b[27;5;97~", false}, {"\x1b[27;8;65~", false},
       {"\x01", false},         {"A", false},            {"\x1b[98;6u", false},
       {"\x1b[97;70u", true},  // with Caps Lock
+      {"\x1b[27;5;92~", true}, {"\x1b[92;5u", true},  // Ctrl+\ reported as an extended key
+      {"\x1b[92;6u", false},
   };
   for (const Row& r : rows) {
     auto tokens = Tokens(r.bytes, 100);
