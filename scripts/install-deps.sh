@@ -15,6 +15,7 @@ needs=(
   "tmux:/usr/bin/tmux"
   "less:/usr/bin/less"
   "vim:/usr/bin/vim"
+  "procps:/usr/bin/ps"
   "clang:/usr/bin/clang++"
   "dpkg-dev:/usr/bin/dpkg-shlibdeps"
   "groff-base:/usr/bin/groff"
