@@ -144,8 +144,9 @@ TEST_F(Numtrap, NoNumbersOnScreenClosesAfterOneKey) {
 TEST_F(Numtrap, OutputWhileTheBarIsUpWaitsAndIsNotLost) {
   Load();
   ShowNumbers();
-  Shell("sleep 1; echo LATE-OUT''PUT; touch written");
+  Shell("while [ ! -e go ]; do sleep 0.05; done; echo LATE-OUT''PUT; touch written");
   PopUp();
+  ws.Write("go", "");
   ASSERT_TRUE(WaitUntil([&] { return access(ws.Path("written").c_str(), F_OK) == 0; })) << tm->Dump();
   EXPECT_FALSE(tm->Shows("LATE-OUTPUT"));
   EXPECT_TRUE(BarUp());

@@ -118,6 +118,7 @@ TEST_F(Numtrap, NarrowTerminalRefusesTheBar) {
   ASSERT_TRUE(WaitPrompt());
   ShowNumbers();
   tm->Keys({"C-S-a"});
+  ASSERT_TRUE(WaitUntil([&] { return tm->Bell(); })) << tm->Dump();
   Shell("echo refused");
   ASSERT_TRUE(tm->WaitFor("refused")) << tm->Dump();
   EXPECT_FALSE(tm->Shows("F1-Help"));
@@ -171,11 +172,14 @@ namespace e2e {
 // activation is dropped (the bell) rather than drawn into the sequence.
 TEST_F(Numtrap, HotKeyInTheMiddleOfASequenceIsDropped) {
   Load();
-  Shell("printf '\\033]0;title'; touch started; sleep 3; printf '\\007'; echo OSC-DO''NE");
+  // the line read ends the sequence; it reaches the shell after the hot key
+  Shell("printf '\\033]0;title'; touch started; read line; printf '\\007'; echo OSC-DO''NE");
   ASSERT_TRUE(WaitUntil([&] { return access(ws.Path("started").c_str(), F_OK) == 0; }));
   tm->Keys({"C-S-a"});
+  Shell("go");
   ASSERT_TRUE(tm->WaitFor("OSC-DONE")) << tm->Dump();
   EXPECT_FALSE(BarUp());
+  EXPECT_TRUE(WaitUntil([&] { return tm->Bell(); })) << "the refusal tone, after the sequence";
   ShowNumbers();
   PopUp();
   Close();

@@ -212,6 +212,10 @@ std::string Tmux::Cursor() const {
 
 bool Tmux::Dead() const { return TmOut({"display", "-p", "-t", ":", "#{pane_dead}"}) == "1\n"; }
 
+bool Tmux::Bell() const {
+  return TmOut({"display", "-p", "-t", ":", "#{window_bell_flag}"}) == "1\n";
+}
+
 int Tmux::DeadStatus() const {
   return std::atoi(TmOut({"display", "-p", "-t", ":", "#{pane_dead_status}"}).c_str());
 }

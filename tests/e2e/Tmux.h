@@ -59,6 +59,7 @@ class Tmux {
   bool WaitGone(const std::string& text, int limitMs = WaitLimitMs) const;
   std::string Cursor() const;  // "x,y" from 0
   bool Dead() const;
+  bool Bell() const;  // the pane's program rang the bell
   int DeadStatus() const;
   std::string Dump() const;    // for failure messages
 

@@ -126,8 +126,10 @@ void Activate() {
     return;
   }
   ReachGround();
-  if (!Host.model.InGround()) {  // no safe moment came soon: dropped, as on the PC
-    KitRefusalTone();
+  if (!Host.model.InGround()) {
+    // No safe moment came soon: dropped with the refusal tone, as on the PC,
+    // sounded once the sequence is over (a BEL inside it would end it).
+    Host.bellPending = true;
     return;
   }
   const int rows = PcRowsFor(Host.model.Rows());

@@ -54,6 +54,7 @@ struct HostState {
 
   // the activation
   bool inPopup = false;
+  bool bellPending = false;  // a bell held back until the child's sequence ends
   bool resized = false;
   RenderState render;
   int consoleAttr = -1;  // attribute of the last console character sent

@@ -62,6 +62,10 @@ bool PumpChild(char* buf) {
   ToTerminal(buf, std::size_t(n));
   Host.model.Feed(buf, std::size_t(n));
   KeepKeyReporting(std::string_view(buf, std::size_t(n)));
+  if (Host.bellPending && Host.model.InGround()) {
+    Host.bellPending = false;
+    KitRefusalTone();
+  }
   return true;
 }
 
