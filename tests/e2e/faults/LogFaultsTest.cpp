@@ -1,0 +1,106 @@
+// The number log under faults: deleted while resident, on a device that is
+// always full, on a filesystem that fills up in the middle of a line.
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include "tests/e2e/faults/Pane.h"
+
+namespace faults {
+namespace {
+
+const std::string HeaderLine1 =
+    "Number       Loc/Nwk   Description                                NumTrap 2.00 ";
+
+bool IsRecord(const std::string& line) {
+  return line.size() >= 23 && line[3] == '-' && line[7] == '-' && line[12] == ' ' &&
+         line.compare(0, 6, "Number") != 0;
+}
+
+class LogFaults : public FaultTest {
+ protected:
+  // F10 on the highlighted number: a line save that keeps the bar up.
+  void LineSave() { pane->Keys({"F10"}); }
+};
+
+TEST_F(LogFaults, DeletedWhileResidentIsMadeAgainWithoutHeader) {
+  Load();
+  ASSERT_EQ(LogLines()[0], HeaderLine1);
+  ASSERT_EQ(unlink(Path("LIST.TXT").c_str()), 0);
+  ShowNumbers();
+  PopUp();
+  LineSave();
+  ASSERT_TRUE(WaitUntil([&] { return FileSize(Path("LIST.TXT")) > 0; })) << pane->Dump();
+  Close();
+  auto lines = LogLines();
+  ASSERT_EQ(lines.size(), 1u) << ReadFile(Path("LIST.TXT"));
+  EXPECT_TRUE(IsRecord(lines[0])) << lines[0];
+  EXPECT_EQ(lines[0].substr(0, 12), "313-225-0199");
+}
+
+// A log that can never be written: the save sounds the refusal tone, the
+// bar and the screen carry on, and a log that works takes the next save.
+TEST_F(LogFaults, FullDeviceSoundsTheToneAndLosesNothingElse) {
+  ASSERT_EQ(symlink("/dev/full", Path("FULL.TXT").c_str()), 0);
+  Load("FULL.TXT 313 DETROIT.DAT");
+  ShowNumbers();
+  const auto screen = pane->Screen();
+  pane->PipeTo(Path("PANE.OUT"));
+  PopUp();
+  LineSave();
+  ASSERT_TRUE(WaitUntil([&] { return ReadFile(Path("PANE.OUT")).find('\a') != std::string::npos; }))
+      << "no refusal tone\n" << pane->Dump();
+  EXPECT_TRUE(BarUp());
+  Close();
+  EXPECT_EQ(pane->Screen(), screen);
+
+  // F5 to a working log: the next save lands there with its header
+  PopUp();
+  pane->Keys({"F5"});
+  ASSERT_TRUE(pane->WaitFor("Output File:")) << pane->Dump();
+  pane->Type("GOOD.TXT");
+  pane->Keys({"Enter"});
+  ASSERT_TRUE(WaitUntil([&] { return FileSize(Path("GOOD.TXT")) > 0; })) << pane->Dump();
+  LineSave();
+  ASSERT_TRUE(WaitUntil([&] { return LogLines("GOOD.TXT").size() == 3; })) << pane->Dump();
+  Close();
+  EXPECT_EQ(LogLines("GOOD.TXT")[0], HeaderLine1);
+  EXPECT_TRUE(IsRecord(LogLines("GOOD.TXT")[2]));
+  EXPECT_FALSE(pane->Dead());
+}
+
+// A filesystem with room for only part of the next line: the line is not
+// left half-written; the log stays as it was, byte for byte.
+TEST_F(LogFaults, FilesystemFullInTheMiddleOfALineLeavesTheLogWhole) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small filesystem needs root";
+  const std::string tiny = Path("TINY");
+  ASSERT_EQ(mkdir(tiny.c_str(), 0755), 0);
+  if (mount("tmpfs", tiny.c_str(), "tmpfs", 0, "size=8k") != 0) GTEST_SKIP() << "no tmpfs mount here";
+  struct Unmount {
+    std::string at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{tiny};
+
+  // 8 KiB: the log fills its first page up to 10 bytes, a filler takes the
+  // other page, so the next line finds room for 10 bytes only.
+  Load("TINY/LIST.TXT 313 DETROIT.DAT");
+  std::string log = ReadFile(tiny + "/LIST.TXT");
+  ASSERT_FALSE(log.empty());
+  while (log.size() + 10 < 4096) log += "313-555-0000   DETRO  filler line for the page\r\n";
+  log.resize(4096 - 10);
+  log.replace(log.size() - 2, 2, "\r\n");
+  WriteFile(tiny + "/LIST.TXT", log);
+  WriteFile(tiny + "/FILLER", std::string(4096, 'x'));
+  ASSERT_EQ(FileSize(tiny + "/LIST.TXT"), long(log.size()));
+
+  ShowNumbers();
+  pane->PipeTo(Path("PANE.OUT"));
+  PopUp();
+  LineSave();
+  ASSERT_TRUE(WaitUntil([&] { return ReadFile(Path("PANE.OUT")).find('\a') != std::string::npos; }))
+      << "no refusal tone; log now " << FileSize(tiny + "/LIST.TXT") << " bytes\n" << pane->Dump();
+  Close();
+  EXPECT_EQ(ReadFile(tiny + "/LIST.TXT"), log) << "the log changed: " << FileSize(tiny + "/LIST.TXT") << " bytes";
+}
+
+}  // namespace
+}  // namespace faults
