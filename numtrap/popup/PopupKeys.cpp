@@ -44,9 +44,13 @@ void OnHelp(KeyCode& key) {
 }
 
 void OnOutputFile(KeyCode&) {
+  // Esc goes back to the log in use before F5, not to a name that has just
+  // failed: that one would bring the field back for ever
+  const auto before = OutputFileName;
   bool failed = false;
   do {
     EditField(OutputFileName, TextKeys, 60, Escaped, FieldMode::OutputFile, 13);
+    if (Escaped) OutputFileName = before;
     OpenLog(failed);
   } while (failed);
 }
