@@ -32,13 +32,15 @@ fi
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 dpkg-deb -x "$deb" "$work/root"
+ldconfig -p >"$work/ldcache"   # read from a file: no early-closed pipes under pipefail
 for exe in "$work"/root/usr/bin/*; do
   for lib in $(readelf -d "$exe" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
-    path=$(ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64/ {print $NF; exit}')
+    path=$(awk -v l="$lib" '$1 == l && /x86-64/ {print $NF}' "$work/ldcache" | sed -n 1p)
     [ -n "$path" ] || fail "$lib not found on this system"
-    pkg=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1) \
-      || pkg=$(dpkg -S "$path" | head -1 | cut -d: -f1)
-    echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/[ :(].*//' | grep -qx "$pkg" \
+    owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null || dpkg -S "$path" 2>/dev/null || true)
+    pkg=$(echo "$owner" | sed -n '1s/:.*//p')
+    [ -n "$pkg" ] || fail "no package owns $path"
+    echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/[ :(].*//' | grep -x "$pkg" >/dev/null \
       || fail "$(basename "$exe") needs $lib from $pkg, not in Depends"
   done
 done
@@ -71,12 +73,12 @@ if command -v tmux >/dev/null && [ -f "$share/NUMTRAP.DAT" ]; then
   tm() { tmux -L "pkg$$" -f /dev/null "$@"; }
   tm new-session -d -x 80 -y 25 -c "$work/clean" \
     "env SHELL=/bin/sh PATH='$PATH' numtrap list.txt 313 DETROIT.DAT; echo EXITED \$?; sleep 30"
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     tm capture-pane -p | grep -q "Control-LeftShift-A to activate" && break; sleep 0.1
   done
   tm capture-pane -p | grep -q "Control-LeftShift-A to activate" || fail "no banner: $(tm capture-pane -p)"
   tm send-keys 'exit' Enter
-  for _ in $(seq 100); do tm capture-pane -p | grep -q "EXITED" && break; sleep 0.1; done
+  for _ in $(seq 300); do tm capture-pane -p | grep -q "EXITED" && break; sleep 0.1; done
   tm capture-pane -p | grep -q "EXITED 0" || fail "numtrap did not end with 0: $(tm capture-pane -p)"
   head -c 12 LIST.TXT 2>/dev/null | grep -q "^Number" || head -c 12 list.txt | grep -q "^Number" || fail "no log header"
 fi
