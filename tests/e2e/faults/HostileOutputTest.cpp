@@ -50,9 +50,9 @@ class HostileOutput : public FaultTest {
   void Survives(const std::string& name, const std::string& bytes) {
     SCOPED_TRACE(name);
     WriteFile(Path(name), bytes);
-    // a full reset of the pane after the output, then proof that the shell
-    // still runs commands
-    pane->Shell("cat " + name + "; printf '\\033c\\033[!p'; stty sane; echo ALIVE-$((6*7))");
+    // the pane back to its ground state (CAN and ST end any sequence left
+    // open, then a full reset), then proof that the shell still runs commands
+    pane->Shell("cat " + name + "; printf '\\030\\033\\\\\\033c\\033[!p'; stty sane; echo ALIVE-$((6*7))");
     ASSERT_TRUE(pane->WaitFor("ALIVE-42", 60000)) << pane->Dump();
     ASSERT_FALSE(pane->Dead());
     pane->Keys({"C-c"});

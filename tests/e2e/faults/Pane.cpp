@@ -1,5 +1,6 @@
 #include "tests/e2e/faults/Pane.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -41,7 +42,8 @@ std::string BuildDir() {
 
 std::string RunCommand(const std::vector<std::string>& argv, int* status) {
   int fds[2];
-  if (pipe(fds) != 0) return {};
+  // close-on-exec: a tmux server started here must not hold the pipe open
+  if (pipe2(fds, O_CLOEXEC) != 0) return {};
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
@@ -116,7 +118,7 @@ std::string Pane::Format(const std::string& f) const { return Trim(TmOut({"displ
 void Pane::StartNumtrap(const std::string& dir, const std::string& args) {
   const std::string command =
       "stty -g >STTY.BEFORE; env -u NUMTRAP_SOCKET SHELL=/bin/sh PS1='$ ' ENV= HOME='" + dir + "' '" +
-      BuildDir() + "/numtrap' " + args + "; echo $? >EXIT.PART; stty -g >STTY.AFTER; mv EXIT.PART EXIT";
+      BuildDir() + "/numtrap' " + args + "; echo $? >EXIT.PART; stty -g >STTY.AFTER; mv EXIT.PART EXIT; exec sleep 600";
   TmOut({"new-session", "-d", "-x", std::to_string(cols_), "-y", std::to_string(rows_), "-c", dir,
          command});
   WaitUntil([&] { return Format("#{pane_height}") == std::to_string(rows_); });
@@ -234,9 +236,13 @@ bool FaultTest::WaitExited() {
   return WaitUntil([&] { return FileSize(Path("EXIT")) > 0; });
 }
 
-bool FaultTest::TerminalRestored() const {
-  return ReadFile(Path("STTY.BEFORE")) == ReadFile(Path("STTY.AFTER")) &&
-         pane->Format("#{alternate_on}#{cursor_flag}#{insert_flag}") == "010";
+::testing::AssertionResult FaultTest::TerminalRestored() const {
+  const std::string before = ReadFile(Path("STTY.BEFORE")), after = ReadFile(Path("STTY.AFTER"));
+  if (before != after) return ::testing::AssertionFailure() << "stty before " << before << " after " << after;
+  const std::string flags = pane->Format("#{alternate_on}#{cursor_flag}#{insert_flag}#{keypad_cursor_flag}");
+  if (flags != "0100")
+    return ::testing::AssertionFailure() << "alternate, cursor, insert, keypad flags " << flags;
+  return ::testing::AssertionSuccess();
 }
 
 pid_t FaultTest::HostPid() const {

@@ -32,7 +32,8 @@ class Pane {
 
   // Runs numtrap ARGS in dir with /bin/sh as its shell (prompt "$ ").
   // dir/STTY.BEFORE, dir/STTY.AFTER and dir/EXIT record the terminal and the
-  // exit status around it.
+  // exit status around it; the pane then stays alive (its terminal state can
+  // still be read).
   void StartNumtrap(const std::string& dir, const std::string& args);
 
   std::vector<std::string> Tm(std::vector<std::string> args) const;  // argv for tmux
@@ -79,7 +80,7 @@ class FaultTest : public ::testing::Test {
   // numtrap has ended: its exit status, and whether the terminal is as before.
   bool WaitExited();
   std::string ExitText() const { return ReadFile(Path("EXIT")); }
-  bool TerminalRestored() const;
+  ::testing::AssertionResult TerminalRestored() const;
   pid_t HostPid() const;   // numtrap, the pane wrapper's child
   pid_t ShellPid();        // the shell numtrap runs, from its own $$
   std::vector<std::string> LogLines(const std::string& name = "LIST.TXT") const;

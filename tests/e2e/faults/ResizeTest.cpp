@@ -8,10 +8,17 @@ namespace {
 
 class Resize : public FaultTest {
  protected:
+  // tmux may drop keys sent right after it resized a window: ask again
+  // until the shell answers with the size.
   void ExpectShellSize(int rows, int cols) {
-    pane->Shell("clear; stty size");
-    const std::string want = std::to_string(rows) + " " + std::to_string(cols);
-    EXPECT_TRUE(pane->WaitFor(want)) << "want " << want << "\n" << pane->Dump();
+    const std::string want = "SIZE=" + std::to_string(rows) + " " + std::to_string(cols);
+    bool seen = false;
+    for (int attempt = 0; attempt < 10 && !seen; ++attempt) {
+      pane->Keys({"C-u"});
+      pane->Shell("clear; stty size | sed s/^/SIZE=/");
+      seen = pane->WaitFor(want, 2000);
+    }
+    EXPECT_TRUE(seen) << "want " << want << "\n" << pane->Dump();
     ASSERT_TRUE(WaitPrompt()) << pane->Dump();
   }
   bool BarAnywhere() const { return pane->Shows("Num Trap 2.00"); }
@@ -24,24 +31,41 @@ TEST_F(Resize, WithoutTheBar) {
   ShowNumbers();
   PopUp();  // on row 30
   Close();
-  pane->Resize(12, 60);
-  ExpectShellSize(12, 60);
+  pane->Resize(20, 80);
+  ExpectShellSize(20, 80);
   PopUp();
   Close();
   EXPECT_FALSE(BarAnywhere());
 }
 
+// Narrower than the bar's 80 columns: the hot key only sounds the tone.
+TEST_F(Resize, NarrowerThanTheBarRefuses) {
+  Load();
+  pane->Resize(20, 60);
+  ExpectShellSize(20, 60);
+  pane->PipeTo(Path("PANE.OUT"));
+  pane->Bytes(HotKey);
+  ASSERT_TRUE(WaitUntil([&] { return ReadFile(Path("PANE.OUT")).find('\a') != std::string::npos; }))
+      << pane->Dump();
+  EXPECT_FALSE(BarAnywhere());
+  pane->Resize(25, 80);
+  ExpectShellSize(25, 80);
+  PopUp();
+  Close();
+}
+
+// Resized while the bar is up (larger and smaller): the bar still closes
+// with Esc, nothing of it is left anywhere, the child has the new size and
+// the next bar lies on the new last row.
 TEST_F(Resize, WithTheBarUp) {
-  for (auto [rows, cols] : {std::pair{40, 120}, std::pair{15, 50}}) {
+  Load();
+  for (auto [rows, cols] : {std::pair{40, 120}, std::pair{18, 80}}) {
     SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(cols));
-    if (!pane) Load();
     ShowNumbers();
     PopUp();
     pane->Resize(rows, cols);
-    // the host settles: the bar stays on the new last row or closes
-    ASSERT_TRUE(WaitUntil([&] { return BarUp() || !BarAnywhere(); })) << pane->Dump();
-    if (BarUp()) Close();
-    ASSERT_FALSE(BarAnywhere()) << pane->Dump();
+    pane->Keys({"Escape"});
+    ASSERT_TRUE(WaitUntil([&] { return !BarAnywhere(); })) << pane->Dump();
     ASSERT_FALSE(pane->Dead());
     ExpectShellSize(rows, cols);
     PopUp();
