@@ -146,6 +146,8 @@ void Pane::Resize(int rows, int cols) {
   rows_ = rows;
   cols_ = cols;
   TmOut({"resize-window", "-t", ":", "-x", std::to_string(cols), "-y", std::to_string(rows)});
+  // keys sent before tmux has resized the pane may be lost
+  WaitUntil([&] { return Format("#{pane_width}x#{pane_height}") == std::to_string(cols) + "x" + std::to_string(rows); });
 }
 
 void Pane::PipeTo(const std::string& path) const {
