@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -122,10 +123,10 @@ int TerminfoColours(const std::string& term) {
   if (nums <= MaxColoursIndex) return 0;
   at += std::size_t(MaxColoursIndex) * std::size_t(numSize);
   if (at + std::size_t(numSize) > d.size()) return -1;
-  long v = Le16(d, at);
-  if (numSize == 4) v |= long(Le16(d, at + 2)) << 16;
-  if (numSize == 2 && v >= 0x8000) return 0;  // absent or cancelled
-  if (numSize == 4 && v < 0) return 0;
+  std::uint32_t v = std::uint32_t(Le16(d, at));
+  if (numSize == 4) v |= std::uint32_t(Le16(d, at + 2)) << 16;
+  // absent (-1) or cancelled (-2): negative in the entry's own width
+  if (numSize == 2 ? v >= 0x8000 : v >= 0x80000000u) return 0;
   return int(v);
 }
 

@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/tsr/term/TermIo.h"
 
@@ -98,3 +101,68 @@ TEST(Terminfo, ColoursFromTheCompiledEntry) {
   EXPECT_EQ(TerminfoColours("../../etc/passwd"), -1);
   EXPECT_EQ(TerminfoColours("no-such-terminal"), -1);
 }
+
+namespace {
+
+// A compiled entry of our own in a TERMINFO folder: names, no booleans, 14
+// numbers of the given width with colours as the last one.
+class OwnTerminfo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/terminfo-test-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    ASSERT_EQ(mkdir((dir_ + "/t").c_str(), 0700), 0);
+    const char* old = std::getenv("TERMINFO");
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    setenv("TERMINFO", dir_.c_str(), 1);
+  }
+  void TearDown() override {
+    for (const std::string& n : written_) unlink((dir_ + "/t/" + n).c_str());
+    rmdir((dir_ + "/t").c_str());
+    rmdir(dir_.c_str());
+    if (had_) setenv("TERMINFO", old_.c_str(), 1);
+    else unsetenv("TERMINFO");
+  }
+  void Entry(const std::string& name, int width, std::int64_t colours) {
+    std::string b;
+    auto put16 = [&](int v) { b += char(v & 0xFF); b += char((v >> 8) & 0xFF); };
+    const std::string names = name + "|own test entry";
+    put16(width == 4 ? 01036 : 0432);
+    put16(int(names.size()) + 1);
+    put16(0);   // booleans
+    put16(14);  // numbers
+    put16(0);   // strings
+    put16(0);   // string table
+    b += names;
+    b += '\0';
+    if (b.size() % 2) b += '\0';
+    for (int i = 0; i < 14; ++i) {
+      std::int64_t v = i == 13 ? colours : -1;
+      for (int k = 0; k < width; ++k) b += char((std::uint64_t(v) >> (8 * k)) & 0xFF);
+    }
+    std::ofstream(dir_ + "/t/" + name, std::ios::binary) << b;
+    written_.push_back(name);
+  }
+  std::string dir_, old_;
+  bool had_ = false;
+  std::vector<std::string> written_;
+};
+
+TEST_F(OwnTerminfo, ColoursAbsentOrCancelledInEitherWidthMeanNone) {
+  Entry("t16-none", 2, -1);
+  Entry("t16-gone", 2, -2);
+  Entry("t16-eight", 2, 8);
+  Entry("t32-none", 4, -1);
+  Entry("t32-gone", 4, -2);
+  Entry("t32-direct", 4, 0x1000000);
+  EXPECT_EQ(TerminfoColours("t16-none"), 0);
+  EXPECT_EQ(TerminfoColours("t16-gone"), 0);
+  EXPECT_EQ(TerminfoColours("t16-eight"), 8);
+  EXPECT_EQ(TerminfoColours("t32-none"), 0);
+  EXPECT_EQ(TerminfoColours("t32-gone"), 0);
+  EXPECT_EQ(TerminfoColours("t32-direct"), 0x1000000);
+}
+
+}  // namespace
