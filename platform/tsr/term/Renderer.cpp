@@ -68,16 +68,17 @@ void RenderFrame(RenderState& st, const std::uint8_t* cells, const FrameCursor& 
   const std::size_t start = out.size();
   int penAttr = -1;
   int atRow = -1, atCol = -1;  // where the terminal's cursor is, -1 unknown
-  const int rows = st.rows < st.termRows ? st.rows : st.termRows;
+  // A terminal made shorter meanwhile shows the bottom rows: the bar stays in sight.
+  const int top = st.rows > st.termRows ? st.rows - st.termRows : 0;
   const int cols = PcColumns < st.termCols ? PcColumns : st.termCols;
-  for (int r = 0; r < rows; ++r) {
+  for (int r = top; r < st.rows; ++r) {
     bool dirty[PcColumns];
     MarkRow(st, cells, r, dirty);
     for (int c = 0; c < cols; ++c) {
       if (!dirty[c]) continue;
       const int i = r * PcColumns + c;
       const std::uint8_t ch = cells[2 * i], attr = cells[2 * i + 1];
-      if (drawer && drawer->draw && std::uint32_t(ch | (attr << 8)) == st.original[i]) {
+      if (top == 0 && drawer && drawer->draw && std::uint32_t(ch | (attr << 8)) == st.original[i]) {
         int end = c + 1;
         while (end < cols && dirty[end] &&
                std::uint32_t(cells[2 * (i + end - c)] | (cells[2 * (i + end - c) + 1] << 8)) ==
@@ -94,7 +95,7 @@ void RenderFrame(RenderState& st, const std::uint8_t* cells, const FrameCursor& 
         c = end - 1;
         continue;
       }
-      if (atRow != r || atCol != c) MoveTo(out, r, c);
+      if (atRow != r || atCol != c) MoveTo(out, r - top, c);
       if (attr != penAttr) {
         AppendPcAttrSgr(out, attr, st.mono);
         penAttr = attr;
@@ -112,7 +113,7 @@ void RenderFrame(RenderState& st, const std::uint8_t* cells, const FrameCursor& 
                      cursor.col != st.cursor.col || cursor.visible != st.cursor.visible;
   if (!drew && !moved) return;
   if (cursor.visible) {
-    int row = cursor.row < st.termRows ? cursor.row : st.termRows - 1;
+    int row = cursor.row - top < st.termRows ? cursor.row - top : st.termRows - 1;
     int col = cursor.col < st.termCols ? cursor.col : st.termCols - 1;
     MoveTo(out, row < 0 ? 0 : row, col < 0 ? 0 : col);
     out += "\x1b[?25h";

@@ -111,3 +111,18 @@ TEST(Renderer, CellsBackToTheirOldSelvesAreDrawnByTheDrawer) {
   RenderFrame(st, s.cells.data(), {0, 0, false}, out, &drawer);
   EXPECT_EQ(out, "");
 }
+
+TEST(Renderer, AShorterTerminalShowsTheBottomRowsWithTheBar) {
+  Screen s(25);
+  s.Put(24, 0, "BAR", 0x1B);
+  s.Put(0, 0, "TOP", 0x07);
+  RenderState st;
+  BeginRender(st, 25, 25, 80, false, s.cells.data(), {});
+  InvalidateRender(st, 20, 80);
+  std::string out;
+  RenderFrame(st, s.cells.data(), {24, 3, true}, out);
+  EXPECT_NE(out.find("\x1b[20;1H\x1b[0;96;44mBAR"), std::string::npos) << "the bar on the last row";
+  EXPECT_EQ(out.find("TOP"), std::string::npos) << "the top rows are the ones cut off";
+  EXPECT_EQ(out.find("\x1b[21;"), std::string::npos);
+  EXPECT_NE(out.rfind("\x1b[20;4H\x1b[?25h"), std::string::npos) << "the cursor moves up with it";
+}
