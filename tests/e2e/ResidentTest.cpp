@@ -148,6 +148,29 @@ TEST_F(Numtrap, ResizeKeepsTheScreenAndTheBarFollows) {
   Close();
 }
 
+// The bar stays in sight on a terminal made shorter while it is up; one made
+// taller shows nothing stale below the display; closing brings the screen back.
+TEST_F(Numtrap, ResizeWhileTheBarIsUp) {
+  Load();
+  ShowNumbers();
+  PopUp();
+  tm->Resize(20, 80);
+  ASSERT_TRUE(tm->WaitForRow(20, "Num Trap 2.00")) << tm->Dump();
+  tm->Resize(30, 80);
+  ASSERT_TRUE(tm->WaitForRow(25, "Num Trap 2.00")) << tm->Dump();
+  ASSERT_TRUE(WaitUntil([&] {
+    auto s = tm->Screen();
+    int bars = 0;
+    for (const auto& row : s) bars += row.find("Num Trap 2.00") != std::string::npos;
+    return s.size() == 30 && bars == 1 && s[25].empty() && s[29].empty();
+  })) << tm->Dump();
+  tm->Keys({"Escape"});
+  ASSERT_TRUE(tm->WaitGone("Num Trap 2.00")) << tm->Dump();
+  EXPECT_TRUE(tm->Shows("Seven-digit numbers above use your default area code.")) << tm->Dump();
+  Shell("stty size");
+  ASSERT_TRUE(tm->WaitFor("30 80")) << tm->Dump();
+}
+
 }  // namespace e2e
 
 namespace e2e {

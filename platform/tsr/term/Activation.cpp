@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/pc/Keyboard.h"
@@ -98,6 +99,12 @@ bool ForChild(const KeyToken& t) {
 
 void RepaintActivation() {
   InvalidateRender(Host.render, Host.rows, Host.cols);
+  // What lies outside display memory is stale (a reflow, a grown terminal);
+  // the model comes back whole when the bar closes.
+  // Line by line: a whole-screen erase would put the bar into the scrollback.
+  std::string blank = "\x1b[0m";
+  for (int r = 1; r <= Host.rows; ++r) blank += "\x1b[" + std::to_string(r) + "H\x1b[2K";
+  ToTerminal(blank);
   ToTerminal(DrawingModes);
   RenderNow();
 }
