@@ -177,7 +177,10 @@ namespace e2e {
 
 TEST_F(Numtrap, ProgramsThatResetKeyReportingDoNotKillTheHotKey) {
   Load();
-  for (const char* reset : {"printf '\\033[>4m'", "printf '\\033c'", "printf '\\033[>4;1m\\033[>4;0m'"}) {
+  // the last two split over writes, so over the host's reads
+  for (const char* reset : {"printf '\\033[>4m'", "printf '\\033c'", "printf '\\033[>4;1m\\033[>4;0m'",
+                            "printf '\\033'; sleep 0.2; printf c",
+                            "printf '\\033[>4;1m\\033['; sleep 0.2; printf '>4;0m'"}) {
     SCOPED_TRACE(reset);
     Shell(std::string(reset) + "; clear; cat NUMBERS.TXT");
     ASSERT_TRUE(tm->WaitForRow(20, "use your default area code.")) << tm->Dump();

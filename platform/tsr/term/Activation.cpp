@@ -29,8 +29,7 @@ void ReachGround() {
     char b;
     long n = ReadSome(Host.child.master, &b, 1);
     if (n == 1) {
-      ToTerminal(&b, 1);
-      Host.model.Feed(&b, 1);
+      FromChild(&b, 1);
       --budget;
       continue;
     }

@@ -12,6 +12,7 @@
 
 #include "platform/tsr/term/Activation.h"
 #include "platform/tsr/term/HostState.h"
+#include "platform/tsr/term/KeyReportingWatch.h"
 #include "platform/tsr/term/Output.h"
 #include "platform/tsr/term/Signals.h"
 #include "platform/tsr/term/TermIo.h"
@@ -43,10 +44,7 @@ void ReapChild() {
 // The child may have reset the outer terminal's key reporting (a reset, or
 // its own request undone); ours is asked for again.
 void KeepKeyReporting(std::string_view chunk) {
-  if (!Host.keyReporting) return;
-  if (chunk.find("\x1b" "c") == std::string_view::npos &&
-      chunk.find("\x1b[>4") == std::string_view::npos)
-    return;
+  if (!UndoesKeyReporting(Host.keyWatchTail, chunk) || !Host.keyReporting) return;
   if (Host.model.GetModes().modifyOtherKeys == 0) ToTerminal(KeyReportingOn);
 }
 
@@ -59,9 +57,7 @@ bool PumpChild(char* buf) {
     Host.ptyEof = true;
     return false;
   }
-  ToTerminal(buf, std::size_t(n));
-  Host.model.Feed(buf, std::size_t(n));
-  KeepKeyReporting(std::string_view(buf, std::size_t(n)));
+  FromChild(buf, std::size_t(n));
   if (Host.bellPending && Host.model.InGround()) {
     Host.bellPending = false;
     KitRefusalTone();
@@ -164,6 +160,12 @@ timespec* Timeout(std::int64_t ms, timespec& ts) {
 }
 
 }  // namespace
+
+void FromChild(const char* bytes, std::size_t n) {
+  ToTerminal(bytes, n);
+  Host.model.Feed(bytes, n);
+  KeepKeyReporting(std::string_view(bytes, n));
+}
 
 void QueueToChild(const char* bytes, std::size_t n) {
   if (n == 0) return;

@@ -16,6 +16,10 @@ void HandleSignals();
 // the pty is not read.
 void WaitForTerminal(std::int64_t timeoutMs);
 
+// Output of the child: to the terminal and the model; our key reporting asked
+// for again when the child undid it.
+void FromChild(const char* bytes, std::size_t n);
+
 // Input for the child, written as the pty takes it.
 void QueueToChild(const char* bytes, std::size_t n);
 
