@@ -31,6 +31,42 @@ TEST_F(Numtrap, AltXUnloadsAndALaterStartLoadsAFreshCopy) {
   Close();
 }
 
+// The notice reads as plain text over a child that left a graphics charset
+// and a pen in force; both are the child's again after it.
+TEST_F(Numtrap, RemovalNoticeInPlainTextAndTheChildsStateAfterIt) {
+  Load();
+  Shell("printf '\\033[1;31m\\033(0'");
+  ASSERT_TRUE(WaitPrompt()) << tm->Dump();
+  PopUp();
+  tm->Keys({"M-x"});
+  ASSERT_TRUE(tm->WaitFor("Num Trap 2.00  has been removed from memory")) << tm->Dump();
+  Shell("printf 'qqqx\\033(B\\033[0m\\n'");
+  int row = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    auto s = tm->Screen();
+    for (std::size_t r = 0; r < s.size(); ++r)
+      if (s[r] == "qqqx") row = int(r) + 1;
+    return row > 0;
+  })) << tm->Dump();
+  // capture-pane -e carries pen and charset over from the rows before
+  const auto screen = tm->ScreenWithColours();
+  std::string all;
+  for (const auto& r : screen) all += r + "\n";
+  auto lineDrawingAt = [&](const std::string& text) {
+    const auto at = all.find(text);
+    const std::string before = all.substr(0, at);
+    const auto shiftOut = before.rfind('\x0e'), shiftIn = before.rfind('\x0f');
+    return at != std::string::npos && shiftOut != std::string::npos &&
+           (shiftIn == std::string::npos || shiftIn < shiftOut);
+  };
+  EXPECT_FALSE(lineDrawingAt("Num Trap 2.00  has been removed")) << Printable(all);
+  EXPECT_TRUE(lineDrawingAt("\nqqqx")) << "line drawing again\n" << Printable(all);
+  const auto cells = ParseScreen(screen)[std::size_t(row - 1)];
+  ASSERT_FALSE(cells.empty());
+  EXPECT_EQ(cells[0].fg, 31);
+  EXPECT_TRUE(cells[0].bold);
+}
+
 TEST_F(Numtrap, FallbackKeyOpensTheBar) {
   Load();
   ShowNumbers();

@@ -23,6 +23,16 @@ constexpr std::int64_t GroundBudgetMs = 100;
 
 std::vector<std::uint8_t> cells;  // the display memory as last read
 
+// Text as the BIOS writes it: replacing, ASCII, no margins in the way.
+constexpr const char* PlainText = "\x1b[4l\x1b(B\x0f\x1b[?7h";
+
+// The cursor put back at a place of the model's, its region's origin counted.
+std::string CursorTo(const termmodel::Cursor& at) {
+  int row = at.row;
+  if (Host.model.GetModes().origin) row -= Host.model.GetScrollRegion().top;
+  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(at.col + 1) + "H";
+}
+
 void ReachGround() {
   const std::int64_t deadline = NowMs() + GroundBudgetMs;
   for (int budget = GroundBudgetBytes; budget > 0 && !Host.model.InGround() && !Host.ptyEof;) {
@@ -162,8 +172,16 @@ void Unload() {
   pc::VideoSetCursorPos(0, std::uint8_t(std::min(cur.row, 255)),
                         std::uint8_t(std::min(cur.col, PcColumns - 1)));
   Host.consoleAttr = -1;
+  // The notice is plain text whatever the child left in force (insert mode, a
+  // graphics charset); after it the child's pen, charsets and modes are back,
+  // with the cursor where the notice ended. Its line ends end a pending wrap.
+  termmodel::ScreenModel child(Host.model.Rows(), Host.model.Cols());
+  child.Feed(Host.model.SerializeState());
+  child.Feed("\r");
+  ToScreen(PlainText);
   if (KitNoticeRoutine notice = Host.notices[KitSlotNotice]) notice(true);
   ToScreen("\x1b[0m");
+  ToScreen(child.SerializeState() + CursorTo(Host.model.GetCursor()));
   CloseListener(Host.listener);
   StopKeyReporting();
 }
