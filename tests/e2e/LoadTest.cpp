@@ -20,6 +20,24 @@ TEST_F(Numtrap, BannerInItsColoursBelowAnEmptyLine) {
   EXPECT_EQ(AttrAt(*tm, 6, 1), -1) << "the shell's prompt is in the terminal's own colours";
 }
 
+// A program before us left a scroll region and insert mode on: the host starts
+// the terminal afresh, so that what it shows and the model agree.
+TEST_F(Numtrap, TerminalLeftInOddModesStartsAfresh) {
+  tm = std::make_unique<Tmux>(rows, 80);
+  tm->Start(ws.Dir(), "printf '\\033[5;10r\\033[4h'; env -u NUMTRAP_SOCKET SHELL=/bin/sh PS1='$ ' ENV= HOME=" +
+                          ws.Dir() + " " NUMTRAP_BUILD_DIR "/numtrap LIST.TXT 313 DETROIT.DAT");
+  ASSERT_TRUE(tm->WaitFor("Control-LeftShift-A to activate.")) << tm->Dump();
+  ASSERT_TRUE(WaitPrompt()) << tm->Dump();
+  Shell("seq 1 30");
+  ASSERT_TRUE(tm->WaitForRow(24, "30")) << tm->Dump();
+  EXPECT_EQ(tm->Row(1), "7") << tm->Dump();
+  ShowNumbers();
+  const auto before = tm->ScreenWithColours();
+  PopUp();
+  Close();
+  EXPECT_EQ(WaitScreen(before), "");
+}
+
 TEST_F(Numtrap, SecondStartInsideTheHostIsRefused) {
   Load();
   Shell(NUMTRAP_BUILD_DIR "/numtrap; echo status=$?");
