@@ -18,6 +18,18 @@ void FixWideAtBefore(Cell* row, int c) {
   row[c] = row[c - 1];
 }
 
+// Rotates the physical rows of the slots of rows [top, top + height) up by `by`
+// (the row at top + by comes to top); each row that moves counts as changed.
+void RotateSlots(Grid& g, int rows, int top, int height, int by, uint64_t& generation) {
+  uint32_t tmp[kMaxRows];
+  for (int i = 0; i < height; ++i) tmp[i] = g.map[size_t((g.base + top + i) % rows)];
+  for (int i = 0; i < height; ++i) {
+    uint32_t& phys = g.map[size_t((g.base + top + i) % rows)];
+    phys = tmp[(i + by) % height];
+    g.gen[phys] = ++generation;
+  }
+}
+
 }  // namespace
 
 Cell ScreenModel::Impl::BlankCell() const {
@@ -64,17 +76,7 @@ void ScreenModel::Impl::ScrollUp(int top, int bottom, int n) {
     g->base = (g->base + n) % rows;  // the ring turns; the old top rows are reused
     moveGeneration = ++generation;
   } else if (n < height) {
-    // rotate the physical rows of the region's slots
-    uint32_t tmp[kMaxRows];
-    for (int i = 0; i < height; ++i) {
-      int slot = (g->base + top + i) % rows;
-      tmp[i] = g->map[size_t(slot)];
-    }
-    for (int i = 0; i < height; ++i) {
-      int slot = (g->base + top + i) % rows;
-      g->map[size_t(slot)] = tmp[(i + n) % height];
-      g->gen[g->map[size_t(slot)]] = ++generation;
-    }
+    RotateSlots(*g, rows, top, height, n, generation);
   }
   ClearRows(bottom - n + 1, bottom + 1);
 }
@@ -88,16 +90,7 @@ void ScreenModel::Impl::ScrollDown(int top, int bottom, int n) {
     g->base = (g->base + rows - n) % rows;
     moveGeneration = ++generation;
   } else if (n < height) {
-    uint32_t tmp[kMaxRows];
-    for (int i = 0; i < height; ++i) {
-      int slot = (g->base + top + i) % rows;
-      tmp[i] = g->map[size_t(slot)];
-    }
-    for (int i = 0; i < height; ++i) {
-      int slot = (g->base + top + i) % rows;
-      g->map[size_t(slot)] = tmp[(i + height - n) % height];
-      g->gen[g->map[size_t(slot)]] = ++generation;
-    }
+    RotateSlots(*g, rows, top, height, height - n, generation);
   }
   ClearRows(top, top + n);
 }

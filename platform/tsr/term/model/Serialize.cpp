@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/tsr/term/model/Impl.h"
+#include "platform/tsr/term/model/Utf8.h"
 
 namespace termmodel {
 
@@ -12,24 +13,6 @@ using Impl = ScreenModel::Impl;
 namespace {
 
 void Num(std::string& out, int n) { out += std::to_string(n); }
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
 
 // base is 3 (foreground), 4 (background) or 5 (underline colour, written as 58).
 void AppendColor(std::string& out, int base, Color c) {

@@ -5,26 +5,9 @@
 #include <vector>
 
 #include "platform/tsr/term/model/ScreenModel.h"
+#include "platform/tsr/term/model/Utf8.h"
 
 namespace termmodel::testing {
-
-inline void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
 
 // One row as UTF-8, every cell shown (right halves of wide characters skipped).
 inline std::string RowText(const ScreenModel& m, int r) {
