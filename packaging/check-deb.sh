@@ -23,7 +23,7 @@ done
 if [ -f "$src/tools/CMakeLists.txt" ]; then
   grep -qx /usr/share/numtrap/NUMTRAP.DAT "$work/files" || fail "missing NUMTRAP.DAT"
 fi
-if grep -Eq '^/usr/(lib|include)/|test_|bench_' "$work/files"; then
+if grep -Eq '^/usr/(lib|include)/|test_|bench_|CMakeLists' "$work/files"; then
   fail "package holds build or test files"
 fi
 
