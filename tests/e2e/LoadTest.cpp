@@ -87,6 +87,25 @@ TEST_F(NumtrapExit, ShellExitEndsWithZeroAndTheTerminalAsItWas) {
   ExpectRestored();
 }
 
+// Terminated while the bar is up: the screen is the child's again, no bar left.
+TEST_F(NumtrapExit, TerminateWithTheBarUpTakesTheBarAway) {
+  StartWrapped();
+  ShowNumbers();
+  const auto before = tm->ScreenWithColours();
+  Shell("echo $$ >shellpid");
+  ASSERT_TRUE(WaitUntil([&] { return ws.Read("shellpid").find('\n') != std::string::npos; }));
+  ShowNumbers();
+  std::string shellPid = ws.Read("shellpid");
+  shellPid.pop_back();
+  int host = std::atoi(RunProgram({"ps", "-o", "ppid=", "-p", shellPid}).c_str());
+  ASSERT_GT(host, 1);
+  PopUp();
+  RunProgram({"kill", "-TERM", std::to_string(host)});
+  ASSERT_TRUE(Finished()) << tm->Dump();
+  ExpectRestored();
+  EXPECT_EQ(WaitScreen(before), "");
+}
+
 TEST_F(NumtrapExit, TerminateAndHangUpRestoreTheTerminal) {
   for (const char* sig : {"TERM", "HUP"}) {
     SCOPED_TRACE(sig);

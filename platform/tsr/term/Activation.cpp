@@ -74,6 +74,8 @@ void RenderNow() {
   if (!out.empty()) ToTerminal(out);
 }
 
+}  // namespace
+
 // Every cell we drew comes back from the model, then cursor, pen and modes.
 void RestoreFromModel() {
   std::string out;
@@ -97,6 +99,8 @@ void RestoreFromModel() {
   }
   ToTerminal(out);
 }
+
+namespace {
 
 // Keys that are no PC key but answers or reports for the child (focus,
 // mouse, replies to its queries) reach it after the activation.

@@ -14,6 +14,10 @@ bool NextKeyHook(void* ctx);
 // whole display memory again.
 void RepaintActivation();
 
+// Every cell the activation drew back from the model, then the child's
+// cursor, pen and modes.
+void RestoreFromModel();
+
 // After an unload request, once the activation is over: the removal notice,
 // the socket gone, key reporting off; the host relays on without a hot key.
 void Unload();

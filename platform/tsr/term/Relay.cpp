@@ -286,6 +286,8 @@ void GiveBackTerminal() {
 
 void FinishAfterSignal(int sig) {
   if (Host.child.pid > 0 && !Host.childExited) kill(Host.child.pid, sig);
+  // a signal while the bar is up: the screen is the child's again first
+  if (Host.inPopup && !Host.terminalGone) RestoreFromModel();
   if (Host.inPopup) ToTerminal("\x1b[0m\x1b[?25h");
   Host.keyReporting = Host.keyReporting && !Host.terminalGone;
   GiveBackTerminal();
