@@ -32,19 +32,11 @@ void BM_PhoneNumberMatcher(benchmark::State& state) {
     found = MatchAll(text);
     benchmark::DoNotOptimize(found);
   }
-  state.counters["numbers"] = found;
-  state.counters["rows/s"] =
-      benchmark::Counter(double(rows - 1), benchmark::Counter::kIsIterationInvariantRate);
+  benchscreens::ReportScreen(state, rows, found);
 }
 
 }  // namespace
 
-BENCHMARK(BM_PhoneNumberMatcher)
-    ->ArgNames({"rows", "numbers"})
-    ->Args({25, 1})
-    ->Args({25, 0})
-    ->Args({50, 1})
-    ->Args({50, 0})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhoneNumberMatcher)->Apply(benchscreens::ScreenArgs);
 
 BENCHMARK_MAIN();

@@ -6,21 +6,15 @@
 #include "Screens.h"
 #include "numtrap/popup/PopupLoop.h"
 #include "numtrap/recognition/Scanner.h"
-#include "numtrap/resident/Colours.h"
 #include "numtrap/resident/Startup.h"
 #include "numtrap/screen/Screen.h"
 #include "platform/pc/Adapter.h"
+#include "tests/support/ScanState.h"
 
 namespace {
 
 void Prepare(int rows, bool withNumbers) {
-  pc::ResetPc(rows == 50 ? pc::VgaColour50Adapter : pc::VgaColour25Adapter);
-  ResetScreen();
-  InitScreen();
-  ResetStartup();
-  ResetColours();
-  ResetPopupLoop();
-  ResetScanner();
+  scanstate::ResetScanState(rows == 50 ? pc::VgaColour50Adapter : pc::VgaColour25Adapter);
   DefaultAreaCode = "313";
   CityTable[1].AreaCode = 313;
   CityTable[1].CityCode = "DETROIT";
@@ -61,19 +55,11 @@ void BM_ScanForNumber(benchmark::State& state) {
   }
   if (found != (withNumbers ? rows - 1 : 0))
     state.SkipWithError("the screen did not scan as built");
-  state.counters["numbers"] = found;
-  state.counters["rows/s"] =
-      benchmark::Counter(double(rows - 1), benchmark::Counter::kIsIterationInvariantRate);
+  benchscreens::ReportScreen(state, rows, found);
 }
 
 }  // namespace
 
-BENCHMARK(BM_ScanForNumber)
-    ->ArgNames({"rows", "numbers"})
-    ->Args({25, 1})
-    ->Args({25, 0})
-    ->Args({50, 1})
-    ->Args({50, 0})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanForNumber)->Apply(benchscreens::ScreenArgs);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,8 @@
 #pragma once
 // The screens both scanner benchmarks read: a BBS list with a number on
 // every row, and a message screen with digits everywhere but no number.
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -49,6 +51,24 @@ inline std::string ScreenText(const std::vector<std::string>& screen) {
     text += '\n';
   }
   return text;
+}
+
+// Both benchmarks run the same screens, so that their figures compare: 25 and
+// 50 rows, with numbers and without.
+inline void ScreenArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"rows", "numbers"})
+      ->Args({25, 1})
+      ->Args({25, 0})
+      ->Args({50, 1})
+      ->Args({50, 0})
+      ->Unit(benchmark::kMicrosecond);
+}
+
+// The numbers found and the rows read a second (every row but the bar's).
+inline void ReportScreen(benchmark::State& state, int rows, int found) {
+  state.counters["numbers"] = found;
+  state.counters["rows/s"] =
+      benchmark::Counter(double(rows - 1), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 }  // namespace benchscreens

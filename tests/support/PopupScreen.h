@@ -17,22 +17,16 @@
 #include "platform/pc/Video.h"
 #include "platform/tsr/sim/SimActivation.h"
 #include "platform/tsr/sim/SimKit.h"
+#include "tests/support/ScanState.h"
 
 namespace popuptest {
 
 // The machine, the start-up state and every module of the pop-up as after
 // a fresh load on it.
 inline void FreshPc(const pc::AdapterDescription& adapter = pc::VgaColour25Adapter) {
-  pc::ResetPc(adapter);
-  ResetScreen();
-  InitScreen();
-  ResetColours();
+  scanstate::ResetScanState(adapter);
   ChooseColours();
   ResetConsole();
-  ResetStartup();
-  ResetPopupLoop();
-  ResetScanner();
-  ResetClassify();
   ResetResident();
   SimKitReset();
   SimActivationReset();

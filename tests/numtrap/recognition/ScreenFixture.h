@@ -14,6 +14,7 @@
 #include "numtrap/tables/Classify.h"
 #include "platform/pc/Adapter.h"
 #include "platform/pc/Video.h"
+#include "tests/support/ScanState.h"
 
 namespace scantest {
 
@@ -44,14 +45,7 @@ class ScreenTest : public ::testing::Test {
   void SetUp() override { Boot(pc::VgaColour25Adapter); }
 
   void Boot(const pc::AdapterDescription& adapter) {
-    pc::ResetPc(adapter);
-    ResetScreen();
-    InitScreen();
-    ResetStartup();
-    ResetColours();
-    ResetPopupLoop();
-    ResetScanner();
-    ResetClassify();
+    scanstate::ResetScanState(adapter);
     BarRow = static_cast<std::uint8_t>(Rows());
     DefaultAreaCode = "313";
     LoadTestCities();
