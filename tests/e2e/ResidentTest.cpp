@@ -160,6 +160,23 @@ TEST_F(Numtrap, NarrowTerminalRefusesTheBar) {
   EXPECT_FALSE(tm->Shows("F1-Help"));
 }
 
+// Refused in the middle of the child's sequence: the tone waits for its end,
+// so that it does not end the sequence early on the terminal.
+TEST_F(Numtrap, NarrowTerminalRefusesInTheMiddleOfASequenceAfterIt) {
+  rows = 25;
+  tm = std::make_unique<Tmux>(25, 79);
+  tm->StartNumtrap(ws, "LIST.TXT 313");
+  ASSERT_TRUE(tm->WaitFor("Control-LeftShift-A to activate.")) << tm->Dump();
+  ASSERT_TRUE(WaitPrompt());
+  Shell("printf '\\033]0;ti'; touch started; read line; printf 'tle\\007'; echo OSC-DO''NE");
+  ASSERT_TRUE(WaitUntil([&] { return access(ws.Path("started").c_str(), F_OK) == 0; }));
+  tm->Keys({"C-S-a"});
+  Shell("go");
+  ASSERT_TRUE(tm->WaitFor("OSC-DONE")) << tm->Dump();
+  EXPECT_TRUE(WaitUntil([&] { return tm->Bell(); })) << "the refusal tone, after the sequence";
+  EXPECT_FALSE(tm->Shows("tleOSC-DONE")) << "the title's end shown as text\n" << tm->Dump();
+}
+
 TEST_F(Numtrap, NoColorGivesTheMonochromeBar) {
   Load(25, "NO_COLOR=1");
   ShowNumbers();

@@ -141,15 +141,15 @@ bool NextKeyHook(void*) {
 }
 
 void Activate() {
-  if (Host.cols < PcColumns) {
-    KitRefusalTone();
-    return;
-  }
-  ReachGround();
-  if (!Host.model.InGround()) {
-    // No safe moment came soon: dropped with the refusal tone, as on the PC,
-    // sounded once the sequence is over (a BEL inside it would end it).
-    Host.bellPending = true;
+  // Refused (too narrow) or no safe moment soon: dropped with the refusal
+  // tone, as on the PC, sounded once the child's sequence is over (a BEL
+  // inside it would end it).
+  if (Host.cols >= PcColumns) ReachGround();
+  if (Host.cols < PcColumns || !Host.model.InGround()) {
+    if (Host.model.InGround())
+      KitRefusalTone();
+    else
+      Host.bellPending = true;
     return;
   }
   const int rows = PcRowsFor(Host.model.Rows());
