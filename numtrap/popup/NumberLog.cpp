@@ -22,6 +22,7 @@ struct LogHeader {
   }
 };
 static_assert(LogHeaderLine1.size() == 79 && LogHeaderLine2.size() == 79);
+static_assert(LogHeaderLine1.ends_with(VersionText), "the log names the version the bar shows");
 
 // A log that exists but may not be written to would lose every line.
 bool Writable(std::string_view name) {

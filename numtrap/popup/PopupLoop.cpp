@@ -13,16 +13,19 @@
 
 namespace {
 
-constexpr std::string_view StatusText =
-    "F1-Help  Default Area:     Local:          Num Trap 2.00  ";
-static_assert(StatusText.size() == 58);
+// From column 23; the program's name and version stand in columns 66 to 79.
+constexpr std::string_view StatusText = "F1-Help  Default Area:     Local:";
+constexpr std::uint8_t NameColumn = 66;
+static_assert(ProgramName.size() + VersionText.size() == 14);
 
 void DrawStatusLine() {
   FillRect(BarRow, 1, 1, 80, BarColor, ' ');
   WriteString(BarRow, 23, BarColor, StatusText);
   SetAttrRect(BarRow, 23, 1, 2, KeyColor);
   SetAttrRect(BarRow, 32, 1, 24, KeyColor);
-  SetAttrRect(BarRow, 66, 1, 14, FrameColor);
+  WriteString(BarRow, NameColumn, FrameColor, ProgramName);
+  WriteString(BarRow, static_cast<std::uint8_t>(NameColumn + ProgramName.size()), FrameColor,
+              VersionText);
   WriteString(BarRow, 45, OkColor, DefaultAreaCode.View());
   if (LocalDisplayName.Empty())
     WriteString(BarRow, 56, AlertColor, "None");

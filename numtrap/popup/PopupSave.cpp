@@ -2,6 +2,7 @@
 // an abandoned save or a typed number puts back.
 #include "numtrap/popup/NumberLog.h"
 #include "numtrap/popup/PopupBar.h"
+#include "numtrap/recognition/Patterns.h"
 #include "numtrap/recognition/Scanner.h"
 #include "numtrap/resident/Startup.h"
 #include "numtrap/tables/Classify.h"
@@ -62,7 +63,7 @@ void LogNumber(bool sevenDigit) {
 
 }  // namespace
 
-bool SevenDigitPattern() { return PatternNo >= 10 && PatternNo <= 12; }
+bool SevenDigitPattern() { return IsSevenDigitPattern(PatternNo) && PatternNo <= PatternCount; }
 
 // Before the first number ever found there is no pattern and nothing to show.
 void ReclassifyCurrent() {

@@ -1,5 +1,6 @@
 #include "numtrap/recognition/Normalise.h"
 
+#include "numtrap/recognition/Patterns.h"
 #include "numtrap/recognition/Scanner.h"
 
 namespace {
@@ -7,10 +8,11 @@ namespace {
 // First gap of the full patterns 1..9 is (k-1) mod 3 + 1 long, the second
 // (k-1) div 3 + 1; the seven-digit patterns 10..12 have one gap of k-9.
 std::uint8_t FirstGap(std::uint8_t patternNo) {
-  return patternNo >= 10 ? std::uint8_t(patternNo - 9) : std::uint8_t((patternNo - 1) % 3 + 1);
+  return IsSevenDigitPattern(patternNo) ? std::uint8_t(patternNo - 9)
+                                        : std::uint8_t((patternNo - 1) % 3 + 1);
 }
 std::uint8_t SecondGap(std::uint8_t patternNo) {
-  return patternNo >= 10 ? 0 : std::uint8_t((patternNo - 1) / 3 + 1);
+  return IsSevenDigitPattern(patternNo) ? 0 : std::uint8_t((patternNo - 1) / 3 + 1);
 }
 
 // Deletes the character at 1-based pos, if there is one.

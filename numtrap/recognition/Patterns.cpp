@@ -1,13 +1,19 @@
 #include "numtrap/recognition/Patterns.h"
 
-const std::string_view NumberPatterns[PatternCount] = {
+constexpr std::string_view NumberPatterns[PatternCount] = {
     "111011101111",     "1110011101111",   "11100011101111",
     "1110111001111",    "11100111001111",  "111000111001111",
     "11101110001111",   "111001110001111", "1110001110001111",
     "11101111",         "111001111",       "1110001111",
 };
 
-const std::uint8_t PatternLengths[PatternCount] = {12, 13, 14, 13, 14, 15, 14, 15, 16, 8, 9, 10};
+constexpr std::uint8_t PatternLengths[PatternCount] = {12, 13, 14, 13, 14, 15, 14, 15, 16, 8, 9, 10};
+
+static_assert([] {
+  for (std::uint8_t i = 0; i < PatternCount; ++i)
+    if (NumberPatterns[i].size() != PatternLengths[i]) return false;
+  return true;
+}(), "each length is its pattern's");
 
 namespace {
 
