@@ -32,6 +32,14 @@ bool SafeDir(const std::string& dir) {
   return true;
 }
 
+// A folder of the user's own that only the user can write to, taken as it
+// is: its mode is the system's business, not ours.
+bool UsersOwnDir(const char* dir) {
+  struct stat st;
+  return dir[0] == '/' && lstat(dir, &st) == 0 && S_ISDIR(st.st_mode) &&
+         st.st_uid == geteuid() && (st.st_mode & 022) == 0;
+}
+
 bool MakeAddress(const std::string& path, sockaddr_un& addr) {
   std::memset(&addr, 0, sizeof addr);
   addr.sun_family = AF_UNIX;
@@ -99,7 +107,7 @@ std::string Query(const char identifier[8]) { return "QUERY " + std::string(iden
 std::string RegistryDir() {
   std::string dir;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && runtime[0] == '/' && SafeDir(runtime))
+  if (runtime && UsersOwnDir(runtime))
     dir = std::string(runtime) + "/numtrap";
   else
     dir = "/tmp/numtrap-" + std::to_string(geteuid());

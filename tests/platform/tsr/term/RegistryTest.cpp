@@ -51,6 +51,18 @@ TEST_F(Registry, DirectoryOnlyTheUserCanEnter) {
   EXPECT_EQ(RegistryDir(), "");
 }
 
+TEST_F(Registry, TheRuntimeFolderIsUsedAsItIsNeverChanged) {
+  struct stat st;
+  chmod(dir.c_str(), 0755);
+  EXPECT_EQ(RegistryDir(), dir + "/numtrap") << "others may read it, not write";
+  ASSERT_EQ(stat(dir.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0755u);
+  chmod(dir.c_str(), 0777);
+  EXPECT_NE(RegistryDir().rfind(dir, 0), 0u) << "one others can write to is not used";
+  ASSERT_EQ(stat(dir.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0777u);
+}
+
 TEST_F(Registry, CopiesGetTheLowestFreeNumberAndStaleSocketsAreReused) {
   Listener a, b, c;
   ASSERT_TRUE(OpenListener(a));
