@@ -87,6 +87,15 @@ bool ReadTerminfo(const std::string& term, std::vector<unsigned char>& data) {
   std::vector<std::string> dirs;
   if (const char* t = std::getenv("TERMINFO")) dirs.push_back(t);
   if (const char* h = std::getenv("HOME")) dirs.push_back(std::string(h) + "/.terminfo");
+  if (const char* list = std::getenv("TERMINFO_DIRS")) {
+    std::string all = list;
+    for (std::size_t at = 0; at <= all.size();) {
+      std::size_t end = all.find(':', at);
+      if (end == std::string::npos) end = all.size();
+      if (end > at) dirs.push_back(all.substr(at, end - at));  // empty: the usual places below
+      at = end + 1;
+    }
+  }
   for (const char* d : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo",
                         "/usr/lib/terminfo", "/usr/share/lib/terminfo"})
     dirs.push_back(d);

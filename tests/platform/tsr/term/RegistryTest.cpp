@@ -177,4 +177,15 @@ TEST_F(OwnTerminfo, ColoursAbsentOrCancelledInEitherWidthMeanNone) {
   EXPECT_EQ(TerminfoColours("t32-direct"), 0x1000000);
 }
 
+TEST_F(OwnTerminfo, FoldersOfTerminfoDirsAreSearchedToo) {
+  Entry("tdirs-mono", 2, -1);
+  Entry("tdirs-eight", 2, 8);
+  unsetenv("TERMINFO");
+  setenv("TERMINFO_DIRS", ("/no/such/folder::" + dir_).c_str(), 1);
+  EXPECT_EQ(TerminfoColours("tdirs-mono"), 0);
+  EXPECT_EQ(TerminfoColours("tdirs-eight"), 8);
+  unsetenv("TERMINFO_DIRS");
+  EXPECT_EQ(TerminfoColours("tdirs-eight"), -1);
+}
+
 }  // namespace
