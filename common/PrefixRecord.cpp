@@ -29,6 +29,17 @@ void Decode(const std::uint8_t* block, std::size_t capacity, PrefixRecord& rec) 
   std::memcpy(rec.Prefixes, block + CityTextOffset + capacity, PrefixBytes);
 }
 
+// Encodes into a block whose CityCode has room for `capacity` characters.
+void Encode(const PrefixRecord& rec, std::size_t capacity, std::uint8_t* block) {
+  const auto area = static_cast<std::uint16_t>(rec.AreaCode);
+  block[AreaCodeOffset] = static_cast<std::uint8_t>(area & 0xFF);
+  block[AreaCodeOffset + 1] = static_cast<std::uint8_t>(area >> 8);
+  const std::size_t len = rec.CityCode.len < capacity ? rec.CityCode.len : capacity;
+  block[CityLengthOffset] = static_cast<std::uint8_t>(len);
+  std::memcpy(block + CityTextOffset, rec.CityCode.text, capacity);
+  std::memcpy(block + CityTextOffset + capacity, rec.Prefixes, PrefixBytes);
+}
+
 }  // namespace
 
 void ClearRecord(PrefixRecord& rec) { rec = PrefixRecord{}; }
@@ -71,10 +82,9 @@ void DecodeCityForm(const std::uint8_t (&block)[CityFormSize], PrefixRecord& rec
 }
 
 void EncodeLocalForm(const PrefixRecord& rec, std::uint8_t (&block)[LocalFormSize]) {
-  const auto area = static_cast<std::uint16_t>(rec.AreaCode);
-  block[AreaCodeOffset] = static_cast<std::uint8_t>(area & 0xFF);
-  block[AreaCodeOffset + 1] = static_cast<std::uint8_t>(area >> 8);
-  block[CityLengthOffset] = rec.CityCode.len;
-  std::memcpy(block + CityTextOffset, rec.CityCode.text, LocalFormCityCodeMax);
-  std::memcpy(block + CityTextOffset + LocalFormCityCodeMax, rec.Prefixes, PrefixBytes);
+  Encode(rec, LocalFormCityCodeMax, block);
+}
+
+void EncodeCityForm(const PrefixRecord& rec, std::uint8_t (&block)[CityFormSize]) {
+  Encode(rec, CityFormCityCodeMax, block);
 }

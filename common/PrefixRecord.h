@@ -44,8 +44,10 @@ int CountPrefixes(const PrefixRecord& rec);
 int NextPrefix(const PrefixRecord& rec, int from);
 
 // Stored forms. A length byte above the form's capacity is read as the
-// capacity: decoding never looks beyond the block. No program writes the
-// city form, so there is no encoder for it.
+// capacity: decoding never looks beyond the block. Neither program writes the
+// city form; only the build tool that makes NUMTRAP.DAT does, and it writes
+// at most 11 characters of CityCode.
 void DecodeLocalForm(const std::uint8_t (&block)[LocalFormSize], PrefixRecord& rec);
 void DecodeCityForm(const std::uint8_t (&block)[CityFormSize], PrefixRecord& rec);
 void EncodeLocalForm(const PrefixRecord& rec, std::uint8_t (&block)[LocalFormSize]);
+void EncodeCityForm(const PrefixRecord& rec, std::uint8_t (&block)[CityFormSize]);

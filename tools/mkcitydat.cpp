@@ -1,11 +1,7 @@
 // Build-time tool: turns the readable city list (data/cities.txt) into
-// NUMTRAP.DAT, 42 records in the city form (142 bytes each):
-//   0   area code, 16-bit signed, little-endian
-//   2   city code length (0..11), then 11 character positions
-//   14  the exchange set: 128 bytes, exchange p is bit p mod 8 of byte p div 8
+// NUMTRAP.DAT, 42 records in the city form of common/PrefixRecord.h.
 // Usage: mkcitydat SOURCE OUTPUT. Any fault in the source stops the tool with
 // a message naming the line, and no output file is left behind.
-#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -17,15 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "common/ExchangeFiles.h"
+#include "common/PrefixRecord.h"
+
 namespace {
 
-constexpr int CityCount = 42;
-constexpr std::size_t RecordSize = 142;
-constexpr std::size_t CityCodeMax = 11;
-constexpr std::size_t PrefixesOffset = 14;
 constexpr int ExchangeMax = 999;
-
-using Record = std::array<std::uint8_t, RecordSize>;
 
 struct Fault {
   int line;
@@ -39,7 +32,7 @@ bool ParseInt(const std::string& word, int& value) {
   return ec == std::errc() && ptr == last;
 }
 
-bool AddExchanges(Record& rec, const std::string& word) {
+bool AddExchanges(PrefixRecord& rec, const std::string& word) {
   std::size_t dash = word.find('-');
   int lo = 0;
   int hi = 0;
@@ -50,30 +43,26 @@ bool AddExchanges(Record& rec, const std::string& word) {
     return false;
   }
   if (lo < 0 || hi > ExchangeMax || lo > hi) return false;
-  for (int p = lo; p <= hi; ++p)
-    rec[PrefixesOffset + p / 8] = static_cast<std::uint8_t>(rec[PrefixesOffset + p / 8] | 1u << (p % 8));
+  for (int p = lo; p <= hi; ++p) AddPrefix(rec, p);
   return true;
 }
 
 // One city line into one record; a fault is returned in fault.text.
-Record ParseCity(const std::string& text, int line, Fault& fault) {
-  Record rec{};
+PrefixRecord ParseCity(const std::string& text, int line, Fault& fault) {
+  PrefixRecord rec;
   std::istringstream in(text);
   std::string code;
   std::string area;
   in >> code >> area;
   int areaCode = 0;
-  if (code.size() > CityCodeMax) {
+  if (code.size() > CityFormCityCodeMax) {
     fault = {line, "city code '" + code + "' is longer than 11 characters"};
   } else if (!ParseInt(area, areaCode) || areaCode < INT16_MIN || areaCode > INT16_MAX) {
     fault = {line, "area code '" + area + "' is not a 16-bit number"};
   }
   if (!fault.text.empty()) return rec;
-  std::uint16_t bits = static_cast<std::uint16_t>(static_cast<std::int16_t>(areaCode));
-  rec[0] = static_cast<std::uint8_t>(bits & 0xFF);
-  rec[1] = static_cast<std::uint8_t>(bits >> 8);
-  rec[2] = static_cast<std::uint8_t>(code.size());
-  std::memcpy(&rec[3], code.data(), code.size());
+  rec.AreaCode = static_cast<std::int16_t>(areaCode);
+  rec.CityCode = code;
   std::string word;
   int exchanges = 0;
   while (in >> word) {
@@ -87,7 +76,7 @@ Record ParseCity(const std::string& text, int line, Fault& fault) {
   return rec;
 }
 
-bool ReadSource(const char* path, std::vector<Record>& records, Fault& fault) {
+bool ReadSource(const char* path, std::vector<PrefixRecord>& records, Fault& fault) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     fault = {0, std::string("cannot read: ") + std::strerror(errno)};
@@ -101,7 +90,7 @@ bool ReadSource(const char* path, std::vector<Record>& records, Fault& fault) {
     records.push_back(ParseCity(text, line, fault));
     if (!fault.text.empty()) return false;
   }
-  if (records.size() != CityCount) {
+  if (records.size() != CityTableSize) {
     fault = {0, "holds " + std::to_string(records.size()) + " cities, the table has 42"};
     return false;
   }
@@ -110,12 +99,16 @@ bool ReadSource(const char* path, std::vector<Record>& records, Fault& fault) {
 
 // Written beside the target and renamed over it, so a failed run never
 // leaves a half-written table.
-bool WriteTable(const std::string& path, const std::vector<Record>& records) {
+bool WriteTable(const std::string& path, const std::vector<PrefixRecord>& records) {
   std::string temp = path + ".tmp";
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return false;
   bool ok = true;
-  for (const Record& rec : records) ok = ok && std::fwrite(rec.data(), 1, rec.size(), f) == rec.size();
+  for (const PrefixRecord& rec : records) {
+    std::uint8_t block[CityFormSize];
+    EncodeCityForm(rec, block);
+    ok = ok && std::fwrite(block, 1, sizeof block, f) == sizeof block;
+  }
   ok = (std::fclose(f) == 0) && ok;
   ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) std::remove(temp.c_str());
@@ -129,7 +122,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: mkcitydat SOURCE OUTPUT\n";
     return 2;
   }
-  std::vector<Record> records;
+  std::vector<PrefixRecord> records;
   Fault fault;
   if (!ReadSource(argv[1], records, fault)) {
     std::cerr << argv[1] << ':';

@@ -148,6 +148,37 @@ TEST(CityForm, FieldsAtTheirOffsets) {
   EXPECT_EQ(Members(r), (std::vector<int>{0, 356, 1023}));
 }
 
+TEST(CityForm, EncodedRecordDecodesToItself) {
+  PrefixRecord r;
+  r.AreaCode = -313;
+  r.CityCode = "DETROIT";
+  AddPrefix(r, 0);
+  AddPrefix(r, 356);
+  AddPrefix(r, 1023);
+  std::uint8_t block[CityFormSize];
+  std::memset(block, 0xAA, sizeof block);
+  EncodeCityForm(r, block);
+  EXPECT_EQ(block[2], 7);
+  EXPECT_EQ(block[14 + 44], 0x10);  // prefix 356 right after the 11 characters
+  PrefixRecord back;
+  DecodeCityForm(block, back);
+  EXPECT_EQ(back.AreaCode, -313);
+  EXPECT_EQ(back.CityCode, "DETROIT");
+  EXPECT_EQ(Members(back), (std::vector<int>{0, 356, 1023}));
+}
+
+// A local-form name does not fit: the city form keeps its first 11 characters.
+TEST(CityForm, LongCityCodeIsCutToTheField) {
+  PrefixRecord r;
+  r.CityCode = "ABCDEFGHIJKLMNO";
+  AddPrefix(r, 0);
+  std::uint8_t block[CityFormSize];
+  EncodeCityForm(r, block);
+  EXPECT_EQ(block[2], CityFormCityCodeMax);
+  EXPECT_EQ(std::memcmp(block + 3, "ABCDEFGHIJK", 11), 0);
+  EXPECT_EQ(block[14], 0x01);
+}
+
 TEST(Forms, LengthByteAboveCapacityIsClamped) {
   CityImage city;
   std::memset(&city, 'Z', sizeof city);
