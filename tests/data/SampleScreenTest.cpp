@@ -15,6 +15,7 @@
 #include "numtrap/screen/Screen.h"
 #include "numtrap/tables/Classify.h"
 #include "platform/pc/Adapter.h"
+#include "tests/support/ScanState.h"
 
 namespace {
 
@@ -47,12 +48,7 @@ TEST(SampleScreen, NumbersCitiesAndLocalCalls) {
   ASSERT_LT(lines.size(), 25u);  // fits above the bar
   for (const auto& line : lines) ASSERT_LE(line.size(), 80u) << line;
 
-  pc::ResetPc(pc::VgaColour25Adapter);
-  ResetScreen();
-  InitScreen();
-  ResetStartup();
-  ResetScanner();
-  ResetClassify();
+  scanstate::ResetScanState(pc::VgaColour25Adapter);
   for (std::size_t i = 0; i < lines.size(); ++i)
     WriteString(static_cast<std::uint8_t>(i + 1), 1, 0x07, lines[i]);
   const std::string build = NUMTRAP_BUILD_DIR;

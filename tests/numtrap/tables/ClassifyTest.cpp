@@ -8,6 +8,7 @@
 #include "numtrap/screen/Screen.h"
 #include "numtrap/tables/Classify.h"
 #include "platform/pc/Adapter.h"
+#include "tests/support/ScanState.h"
 
 namespace {
 
@@ -24,13 +25,7 @@ PrefixRecord& City(int index, std::int16_t area, const char* code, std::initiali
 class Classify : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::ResetPc(pc::VgaColour25Adapter);
-    ResetScreen();
-    InitScreen();
-    ResetStartup();
-    ResetColours();
-    ResetPopupLoop();
-    ResetClassify();
+    scanstate::ResetScanState(pc::VgaColour25Adapter);
     BarRow = 25;
     City(1, 313, "DETROIT", {325, 356});
     City(2, 212, "BRONX", {556});
