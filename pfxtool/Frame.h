@@ -25,7 +25,9 @@ void ListPrefixes();
 // The listing, then the start of the report: line end, empty line, the area
 // code and city code lines. The command's own lines follow.
 void WriteReportHead();
-// A report line made of a label and a value, e.g. "Data File  : " + name.
+// A report line made of a label and a value, e.g. DataFileLabel + name.
+inline constexpr std::string_view DataFileLabel = "Data File  : ";
+inline constexpr std::string_view TextFileLabel = "Text File  : ";
 void WriteReportLine(std::string_view label, std::string_view value);
 // The closing line: PrefixCount + " Prefixes in area code".
 void WriteCountLine();

@@ -26,7 +26,7 @@ void EditPrefixes(SetOperation apply, std::string_view word) {
   }
   if (!StoreLocalRecord(dataName, WorkingRecord)) return ErrorExit(DataFileNotWritten);
   WriteReportHead();
-  WriteReportLine("Data File  : ", dataName);
+  WriteReportLine(DataFileLabel, dataName);
   DosConsoleWriteLine();
   DosConsoleWriteInt(DosParamCount() - 2);
   DosConsoleWriteLine(word);
@@ -44,7 +44,7 @@ void PrintCommand() {
   const auto dataName = UpCaseArg(DosParamStr(2));
   if (!LoadLocalRecord(dataName, WorkingRecord)) return ErrorExit("Invalid File to be Printed");
   WriteReportHead();
-  WriteReportLine("Data File  : ", dataName);
+  WriteReportLine(DataFileLabel, dataName);
   DosConsoleWriteLine();
   WriteCountLine();
 }

@@ -19,8 +19,8 @@ void CreateCommand() {
   // stored before the report, so that a failed store shows only its error
   if (!StoreLocalRecord(dataName, WorkingRecord)) return ErrorExit(DataFileNotWritten);
   WriteReportHead();
-  WriteReportLine("Text File  : ", textName);
-  WriteReportLine("Data File  : ", dataName);
+  WriteReportLine(TextFileLabel, textName);
+  WriteReportLine(DataFileLabel, dataName);
   DosConsoleWriteLine();
   WriteCountLine();
 }
@@ -34,8 +34,8 @@ void TextCommand() {
   const std::size_t n = FormatExchangeText(WorkingRecord, image);
   if (!DosStoreFile(textName, image, n)) return ErrorExit("Invalid text file to be Printed to.");
   WriteReportHead();
-  WriteReportLine("Data File  : ", dataName);
-  WriteReportLine("Text File  : ", textName);
+  WriteReportLine(DataFileLabel, dataName);
+  WriteReportLine(TextFileLabel, textName);
   DosConsoleWriteLine();
   WriteCountLine();
 }

@@ -5,6 +5,7 @@
 namespace {
 constexpr std::string_view BadLocalMessage = "Invalid Local Data File:  ";
 constexpr std::string_view NoCitiesMessage = "Unable to find NUMTRAP.DAT";
+static_assert(NoCitiesMessage.ends_with(CityTableFileName));
 }  // namespace
 
 ShortString<DisplayNameMax> LocalDisplayNameOf(std::string_view path) {
