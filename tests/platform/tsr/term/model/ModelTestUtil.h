@@ -1,6 +1,8 @@
 // Helpers for the screen model tests: rows as text, feeding, invariants.
 #pragma once
 
+#include <cctype>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,5 +28,16 @@ inline std::vector<std::string> Screen(const ScreenModel& m) {
   for (int r = 0; r < m.Rows(); ++r) rows.push_back(RowText(m, r));
   return rows;
 }
+
+// Names each case of a parameter table after its name: letters and digits
+// kept, anything else '_'.
+struct CaseName {
+  template <class Info>
+  std::string operator()(const Info& info) const {
+    std::string n;
+    for (const char* p = info.param.name; *p; ++p) n += std::isalnum(uint8_t(*p)) ? *p : '_';
+    return n;
+  }
+};
 
 }  // namespace termmodel::testing

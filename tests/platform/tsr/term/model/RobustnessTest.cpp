@@ -68,13 +68,7 @@ TEST_P(Hostile, ModelStaysSound) {
   ExpectSound(copy);
 }
 
-std::string CaseName(const ::testing::TestParamInfo<HostileCase>& info) {
-  std::string n;
-  for (const char* p = info.param.name; *p; ++p) n += std::isalnum(uint8_t(*p)) ? *p : '_';
-  return n;
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, Hostile, ::testing::ValuesIn(kHostile), CaseName);
+INSTANTIATE_TEST_SUITE_P(Table, Hostile, ::testing::ValuesIn(kHostile), testing::CaseName());
 
 TEST(Robustness, SgrKeepsWhatFollowsColonForms) {
   ScreenModel m(4, 10);

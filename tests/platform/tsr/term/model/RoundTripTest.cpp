@@ -64,13 +64,7 @@ TEST_P(RoundTrip, FreshModelGetsTheSameState) {
   EXPECT_TRUE(copy.InGround());
 }
 
-std::string CaseName(const ::testing::TestParamInfo<RoundTripCase>& info) {
-  std::string n;
-  for (const char* p = info.param.name; *p; ++p) n += std::isalnum(uint8_t(*p)) ? *p : '_';
-  return n;
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, RoundTrip, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Table, RoundTrip, ::testing::ValuesIn(kCases), testing::CaseName());
 
 // The host draws over the terminal, then puts the cells back: redrawing a region
 // over a scribbled copy must give the original state again.

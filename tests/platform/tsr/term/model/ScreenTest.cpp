@@ -123,13 +123,7 @@ TEST_P(ScreenCases, RowsAndCursor) {
   EXPECT_TRUE(m.InGround());
 }
 
-std::string CaseName(const ::testing::TestParamInfo<ScreenCase>& info) {
-  std::string n;
-  for (const char* p = info.param.name; *p; ++p) n += std::isalnum(uint8_t(*p)) ? *p : '_';
-  return n;
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, ScreenCases, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Table, ScreenCases, ::testing::ValuesIn(kCases), testing::CaseName());
 
 TEST(Screen, SplitFeedsGiveTheSameScreen) {
   std::string input =
