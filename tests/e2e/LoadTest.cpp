@@ -106,6 +106,28 @@ TEST_F(NumtrapExit, TerminateWithTheBarUpTakesTheBarAway) {
   EXPECT_EQ(WaitScreen(before), "");
 }
 
+// A child's own key reporting, left on when numtrap ends (the child gone with
+// it), is off again for the shell outside: Ctrl+Shift+A arrives there as a
+// plain byte, not as an extended report.
+TEST_F(Numtrap, KeyReportingOfAChildLeftOnIsOffAfterTheEnd) {
+  for (const char* end : {"exit", "kill -TERM $PPID"}) {
+    SCOPED_TRACE(end);
+    tm = std::make_unique<Tmux>(rows, 80);
+    tm->Start(ws.Dir(), "env -u NUMTRAP_SOCKET SHELL=/bin/sh PS1='$ ' ENV= " NUMTRAP_BUILD_DIR
+                        "/numtrap LIST.TXT 313; clear; echo END''ED; od -c; sleep 600");
+    ASSERT_TRUE(tm->WaitFor("Control-LeftShift-A to activate.")) << tm->Dump();
+    ASSERT_TRUE(WaitPrompt());
+    Shell(std::string("printf '\\033[>4;2m'; ") + end);
+    ASSERT_TRUE(tm->WaitForRow(1, "ENDED")) << tm->Dump();
+    tm->Keys({"C-S-a"});
+    tm->Keys({"Enter"});
+    tm->Keys({"C-d"});
+    ASSERT_TRUE(tm->WaitFor("0000000")) << tm->Dump();
+    EXPECT_FALSE(tm->Shows("033")) << tm->Dump();
+    tm.reset();
+  }
+}
+
 TEST_F(NumtrapExit, TerminateAndHangUpRestoreTheTerminal) {
   for (const char* sig : {"TERM", "HUP"}) {
     SCOPED_TRACE(sig);

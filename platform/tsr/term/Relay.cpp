@@ -255,7 +255,10 @@ bool TakeTerminal() {
   if (!MakeRaw(Host.in, now)) return false;
   Host.saved = now;
   Host.raw = true;
-  if (Host.keyReporting) ToTerminal(KeyReportingOn);
+  if (Host.keyReporting)
+    ToTerminal(KeyReportingOn);
+  else if (int mode = Host.model.GetModes().modifyOtherKeys; mode > 0)
+    ToTerminal("\x1b[>4;" + std::to_string(mode) + "m");  // the child's own, after a stop
   return true;
 }
 
@@ -277,9 +280,11 @@ void StopKeyReporting() {
   Host.keyReporting = false;
 }
 
+// The terminal goes back to whoever is outside: no key reporting at all, ours
+// or a child's that may never get to undo its own (killed with us, stopped).
 void GiveBackTerminal() {
   if (!Host.raw) return;
-  if (Host.keyReporting) KeyReportingBack();
+  if (Host.keyReporting || Host.model.GetModes().modifyOtherKeys > 0) ToTerminal(KeyReportingOff);
   RestoreMode(Host.in, Host.saved);
   Host.raw = false;
 }
