@@ -114,7 +114,11 @@ Tmux::Tmux(int rows, int cols) : socket_(Unique("tmux")), rows_(rows), cols_(col
 }
 
 Tmux::~Tmux() {
+  // tmux leaves its socket file behind when killed
+  std::string socketPath = TmOut({"display", "-p", "#{socket_path}"});
   TmOut({"kill-server"});
+  if (!socketPath.empty() && socketPath.back() == '\n') socketPath.pop_back();
+  if (!socketPath.empty()) std::remove(socketPath.c_str());
   std::remove(conf_.c_str());
 }
 
