@@ -5,15 +5,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
 inline void EnterFuzzFolder() {
   static bool done = false;
+  static char folder[] = "/tmp/numtrap-fuzz-XXXXXX";
   if (done) return;
   done = true;
-  char templ[] = "/tmp/numtrap-fuzz-XXXXXX";
-  if (!mkdtemp(templ) || chdir(templ) != 0) std::abort();
+  if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
+  // gone when the run ends normally; a crash leaves it for a look
+  std::atexit([] { std::error_code ec; std::filesystem::remove_all(folder, ec); });
 }
 
 // Replaces the file with exactly these bytes.
