@@ -56,11 +56,8 @@ TEST_F(Resize, NarrowerThanTheBarRefuses) {
 
 // Resized while the bar is up: the bar still closes with Esc, nothing of it
 // is left anywhere, the child has the new size and the next bar lies on the
-// new last row. Disabled: under load (a flood in a parallel test) the Esc
-// sent after the resize is at times not taken and the host stays in the
-// pop-up's key wait (ppoll on the terminal only); it passes when the machine
-// is quiet. Run it with --gtest_also_run_disabled_tests.
-TEST_F(Resize, DISABLED_WithTheBarUp) {
+// new last row.
+TEST_F(Resize, WithTheBarUp) {
   Load();
   for (auto [rows, cols] : {std::pair{40, 120}, std::pair{18, 80}}) {
     SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(cols));
