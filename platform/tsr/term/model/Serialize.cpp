@@ -122,11 +122,11 @@ char CharsetFinal(Charset cs) {
 constexpr const char* kNeutral = "\x1b[0m\x1b(B\x1b)B\x0f\x1b[4l\x1b[?6l\x1b[?7h";
 
 // Puts the cursor at (row, col) as it would be with or without a pending wrap. A
-// pending wrap is rebuilt by writing the last column's character again. Origin mode,
-// if on, must already be set.
+// pending wrap is rebuilt by writing the last column's character again. CUP rows
+// count from top: the region's top with origin mode on (already set), else 0.
 void AppendPosition(std::string& out, const Impl& m, const Grid& g, int row, int col,
-                    bool pendingWrap, bool origin) {
-  int rel = origin ? row - m.region.top : row;
+                    bool pendingWrap, int top) {
+  int rel = row - top;
   if (!pendingWrap) {
     AppendCup(out, rel, col);
     return;
@@ -161,20 +161,94 @@ void AppendRegion(std::string& out, const Impl& m) {
   out += 'r';
 }
 
-// The saved cursor of a grid, rebuilt through DECSC. The region must be in place.
+// The saved cursor of a grid, rebuilt through DECSC. The region must be the full
+// screen, so that with origin mode on any row can be reached.
 void AppendSaved(std::string& out, const Impl& m, const Grid& g) {
   const SavedCursor& s = g.saved;
   if (!s.valid) return;
   out += kNeutral;
-  int row = s.row;
-  if (s.origin) {
-    AppendPrivate(out, 6, true);
-    row = std::clamp(row, m.region.top, m.region.bottom);
-  }
-  AppendPosition(out, m, g, row, s.col, s.pendingWrap, s.origin);
+  if (s.origin) AppendPrivate(out, 6, true);
+  AppendPosition(out, m, g, s.row, s.col, s.pendingWrap, 0);
   AppendCharsets(out, s.charsets);
   AppendSgr(out, s.pen);
   out += "\x1b" "7";
+}
+
+bool OutsideRegion(const Impl& m, int row) { return row < m.region.top || row > m.region.bottom; }
+
+// With origin mode on, CUP and DECSTBM keep the cursor inside the region and
+// vertical motion cannot leave it; only DECRC puts the cursor outside. The grid
+// whose saved cursor does that, on the cursor's side of the region, or null.
+const Grid* RestoreSource(const Impl& m) {
+  auto fits = [&m](const Grid& g) {
+    const SavedCursor& s = g.saved;
+    return s.valid && s.origin && OutsideRegion(m, s.row) &&
+           (s.row < m.region.top) == (m.cursor.row < m.region.top);
+  };
+  const Grid& other = m.g == &m.grids[0] ? m.grids[1] : m.grids[0];
+  if (fits(*m.g)) return m.g;
+  if (fits(other)) return &other;
+  return nullptr;
+}
+
+// From a restored cursor on the same side of the region: row by CUU/CUD (which
+// stay outside there), column by CHA, then the pending wrap, charsets and pen.
+void AppendFromRestored(std::string& out, const Impl& m, int fromRow) {
+  int d = m.cursor.row - fromRow;
+  if (d != 0) {
+    out += "\x1b[";
+    Num(out, d < 0 ? -d : d);
+    out += d < 0 ? 'A' : 'B';
+  }
+  int col = m.cursor.col;
+  const Cell* cells = GridRow(m, *m.g, m.cursor.row);
+  if (m.cursor.pendingWrap) {
+    col = m.cols - 1;
+    if (cells[col].width == 0 && col > 0) --col;
+  }
+  out += "\x1b[";
+  Num(out, col + 1);
+  out += 'G';
+  if (m.cursor.pendingWrap) {
+    out += "\x1b(B\x1b)B\x0f\x1b[4l";
+    AppendSgr(out, cells[col].pen);
+    AppendGlyph(out, cells[col]);
+  }
+}
+
+// The cursor with origin mode on, outside the region (the region in place).
+// Without a saved cursor that leads there, one is made on the screen shown.
+void AppendOutsideCursor(std::string& out, const Impl& m) {
+  const Grid* src = RestoreSource(m);
+  if (!src) {
+    out += "\x1b[r\x1b[?6h";
+    AppendPosition(out, m, *m.g, m.cursor.row, m.cursor.col, m.cursor.pendingWrap, 0);
+    AppendCharsets(out, m.charsets);
+    AppendSgr(out, m.pen);
+    out += "\x1b" "7";
+    AppendRegion(out, m);
+    out += "\x1b" "8";
+    return;
+  }
+  bool otherScreen = src != m.g;
+  if (otherScreen) AppendPrivate(out, 47, src == &m.grids[1]);
+  out += "\x1b" "8";
+  if (otherScreen) AppendPrivate(out, 47, m.g == &m.grids[1]);
+  AppendFromRestored(out, m, src->saved.row);
+  AppendCharsets(out, m.charsets);
+  AppendSgr(out, m.pen);
+}
+
+void AppendCursor(std::string& out, const Impl& m) {
+  if (m.modes.origin && OutsideRegion(m, m.cursor.row)) {
+    AppendOutsideCursor(out, m);
+    return;
+  }
+  if (m.modes.origin) AppendPrivate(out, 6, true);
+  AppendPosition(out, m, *m.g, m.cursor.row, m.cursor.col, m.cursor.pendingWrap,
+                 m.modes.origin ? m.region.top : 0);
+  AppendCharsets(out, m.charsets);
+  AppendSgr(out, m.pen);
 }
 
 void AppendGrid(std::string& out, const Impl& m, const Grid& g) {
@@ -196,10 +270,7 @@ bool GridBlank(const Grid& g) {
 void Impl::AppendState(std::string& out) const {
   out += kNeutral;
   AppendRegion(out, *this);
-  if (modes.origin) AppendPrivate(out, 6, true);
-  AppendPosition(out, *this, *g, cursor.row, cursor.col, cursor.pendingWrap, modes.origin);
-  AppendCharsets(out, charsets);
-  AppendSgr(out, pen);
+  AppendCursor(out, *this);
   if (modes.insert) out += "\x1b[4h";
   out += modes.newline ? "\x1b[20h" : "\x1b[20l";
   if (!modes.autowrap) AppendPrivate(out, 7, false);
@@ -270,7 +341,7 @@ std::string ScreenModel::SerializeScreen() const {
       out += "\x1bH";
     }
   }
-  AppendRegion(out, m);
+  // the region last (in AppendState): saved cursors need the full screen
   AppendGrid(out, m, m.grids[0]);
   AppendSaved(out, m, m.grids[0]);
   bool alt = m.g == &m.grids[1];

@@ -8,9 +8,9 @@ namespace {
 
 // Found by fuzz_term_model (minimised): origin mode, DECSC, a scroll region
 // (which homes the cursor), DECRC. The serialised screen fed into a fresh
-// model does not give the same cursor, pen, modes or charsets. Disabled
-// until the serialiser handles it; run with --gtest_also_run_disabled_tests.
-TEST(FuzzRegressions, DISABLED_OriginModeSavedCursorAndRegionRoundTrip) {
+// model did not give the same cursor, pen, modes or charsets: the cursor sits
+// above the region with origin mode on, where no CUP can put it.
+TEST(FuzzRegressions, OriginModeSavedCursorAndRegionRoundTrip) {
   ScreenModel m(24, 80);
   m.Feed("\x1b[?6h\x1b" "7\x1b[2r\x1b" "8");
   ScreenModel copy(24, 80);
@@ -19,6 +19,7 @@ TEST(FuzzRegressions, DISABLED_OriginModeSavedCursorAndRegionRoundTrip) {
   EXPECT_EQ(copy.GetPen(), m.GetPen());
   EXPECT_EQ(copy.GetModes(), m.GetModes());
   EXPECT_EQ(copy.GetCharsets(), m.GetCharsets());
+  EXPECT_EQ(copy.GetSavedCursor(), m.GetSavedCursor());
 }
 
 }  // namespace

@@ -50,6 +50,17 @@ const RoundTripCase kCases[] = {
     {"alternate screen left with content", "main\x1b[?47halt\x1b[?47l"},
     // found by the fuzzer: the alternate screen was drawn in the saved cursor's charset
     {"alternate screen after a DEC graphics save", "\x1b(0\x1b" "7\x1b(B\x1b[?1049h|"},
+    // origin mode with the cursor outside the region: only DECRC gets it there
+    {"origin on, cursor below the region, moved after DECRC",
+     "\x1b[?6h\x1b[4;5H\x1b" "7\x1b[1;2r\x1b" "8\x1b[3D\x1b[1m\x1b(0"},
+    {"origin on, cursor below the region at a pending wrap",
+     "\x1b[?6h\x1b[4;1H\x1b" "7\x1b[1;2r\x1b" "8\x1b(0qqqqqqqqqq"},
+    {"saved with origin on outside the region, origin now off",
+     "\x1b[?6h\x1b[1;3H\x1b" "7\x1b[?6l\x1b[2;3r\x1b[4;1H"},
+    {"origin on outside the region, the shown screen's save without origin",
+     "\x1b[?6h\x1b" "7\x1b[?47h\x1b[?6l\x1b[3;5H\x1b" "7\x1b[?47l\x1b[2;3r\x1b" "8\x1b[?47h"},
+    {"alternate screen with a region, main saved with origin outside it",
+     "\x1b[?6h\x1b[3;1H\x1b[?1049h\x1b[1;2rx\x1b[?6l\x1b[4;2H"},
 };
 
 class RoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
@@ -62,6 +73,11 @@ TEST_P(RoundTrip, FreshModelGetsTheSameState) {
   ExpectSameState(m, copy);
   // and the stream leaves nothing half-parsed
   EXPECT_TRUE(copy.InGround());
+  // the other screen's saved cursor, seen through a restore there
+  const char* other = m.GetModes().altScreen ? "\x1b[?47l\x1b" "8" : "\x1b[?47h\x1b" "8";
+  m.Feed(other);
+  copy.Feed(other);
+  ExpectSameState(m, copy);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RoundTrip, ::testing::ValuesIn(kCases), testing::CaseName());
