@@ -13,6 +13,7 @@
 #include <string>
 
 #include "numtrap/popup/PopupLoop.h"
+#include "numtrap/recognition/Patterns.h"
 #include "numtrap/recognition/Scanner.h"
 #include "numtrap/resident/Colours.h"
 #include "numtrap/resident/Startup.h"
@@ -22,18 +23,12 @@
 #include "platform/pc/Memory.h"
 #include "platform/tsr/sim/SimKit.h"
 #include "tests/fuzz/support/FuzzFile.h"
+#include "tests/fuzz/support/FuzzPc.h"
+#include "tests/support/ScanState.h"
 
 namespace {
 
 constexpr int MaxMoves = 16;
-const std::uint8_t kPatternLengths[12] = {12, 13, 14, 13, 14, 15, 14, 15, 16, 8, 9, 10};
-
-struct Input {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t pos = 0;
-  std::uint8_t Next() { return pos < size ? data[pos++] : 0; }
-};
 
 void LoadCities() {
   PrefixRecord& detroit = CityTable[1];
@@ -53,17 +48,8 @@ void Boot(std::uint8_t choice) {
   static const pc::AdapterDescription* const adapters[] = {
       &pc::VgaColour25Adapter, &pc::VgaColour50Adapter, &pc::CgaAdapter, &pc::MdaAdapter};
   SimKitReset();
-  pc::ResetPc(*adapters[choice % 4]);
-  ResetScreen();
-  InitScreen();
-  ResetStartup();
-  ResetColours();
-  ResetPopupLoop();
-  ResetScanner();
-  ResetClassify();
-  // the pop-up loop's rule: the BIOS row count on EGA and VGA, else 25
-  const bool trustRows = DisplayCode == 4 || DisplayCode == 5 || DisplayCode == 7 || DisplayCode == 8;
-  BarRow = static_cast<std::uint8_t>(trustRows ? pc::CurrentAdapter().rows : 25);
+  scanstate::ResetScanState(*adapters[choice % 4]);
+  ComputeBarRow();
   DefaultAreaCode = "313";
   LoadCities();
 }
@@ -116,7 +102,7 @@ Screen CheckScan(const Screen& before, std::uint8_t row, bool none, bool edge) {
   }
   FUZZ_CHECK(row >= 1 && row < BarRow);
   FUZZ_CHECK(PatternNo >= 1 && PatternNo <= 12);
-  const std::uint8_t len = kPatternLengths[PatternNo - 1];
+  const std::uint8_t len = PatternLengths[PatternNo - 1];
   FUZZ_CHECK(MatchPos >= 1 && MatchPos + len - 1 <= 80);
 
   std::string rowText = before.chars.substr(At(row, 1), 80);
@@ -154,7 +140,7 @@ Screen CheckScan(const Screen& before, std::uint8_t row, bool none, bool edge) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Input in{data, size};
+  FuzzInput in{data, size};
   Boot(in.Next());
   const int moves = in.Next() % (MaxMoves + 1);
   std::uint8_t moveBits[MaxMoves];
