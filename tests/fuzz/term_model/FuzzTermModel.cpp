@@ -1,7 +1,8 @@
 // Random bytes with random resizes into the screen model. The input is a terminal
 // stream; "\xff\xfe" R C inside it resizes to (1 + R % 120) x (1 + C % 250), so that
 // recorded sessions work as seeds. After each piece the model must hold its
-// invariants; at the end its serialised form must rebuild the same screen.
+// invariants; at the end its serialised form must rebuild the same screen,
+// region and saved cursors.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,8 +23,7 @@ void Check(const ScreenModel& m, const char* where) {
   }
 }
 
-void CheckRoundTrip(const ScreenModel& m) {
-  ScreenModel copy(m.Rows(), m.Cols());
+void CheckRoundTrip(const ScreenModel& m, ScreenModel& copy) {
   copy.Feed(m.SerializeScreen());
   Check(copy, "in the rebuilt model");
   for (int r = 0; r < m.Rows(); ++r)
@@ -35,6 +35,22 @@ void CheckRoundTrip(const ScreenModel& m) {
   if (!(copy.GetCursor() == m.GetCursor()) || !(copy.GetPen() == m.GetPen()) ||
       !(copy.GetModes() == m.GetModes()) || !(copy.GetCharsets() == m.GetCharsets())) {
     std::fprintf(stderr, "round trip differs in cursor, pen, modes or charsets\n");
+    std::abort();
+  }
+  if (!(copy.GetScrollRegion() == m.GetScrollRegion()) ||
+      !(copy.GetSavedCursor() == m.GetSavedCursor())) {
+    std::fprintf(stderr, "round trip differs in scroll region or saved cursor\n");
+    std::abort();
+  }
+}
+
+// The other screen's saved cursor, seen by switching to it in both.
+void CheckOtherSaved(ScreenModel& m, ScreenModel& copy) {
+  const char* other = m.GetModes().altScreen ? "\x1b[?47l" : "\x1b[?47h";
+  m.Feed(other);
+  copy.Feed(other);
+  if (!(copy.GetSavedCursor() == m.GetSavedCursor())) {
+    std::fprintf(stderr, "round trip differs in the other screen's saved cursor\n");
     std::abort();
   }
 }
@@ -56,6 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (start < size) m.Feed(reinterpret_cast<const char*>(data + start), size - start);
   Check(m, "at the end");
   (void)m.SerializeRegion(m.Rows() / 3, m.Cols() / 4, m.Rows() / 2 + 1, m.Cols() / 2 + 1);
-  CheckRoundTrip(m);
+  ScreenModel copy(m.Rows(), m.Cols());
+  CheckRoundTrip(m, copy);
+  CheckOtherSaved(m, copy);
   return 0;
 }

@@ -79,7 +79,10 @@ class ScreenModel {
   //   plain pen, ASCII, no insert, no origin mode and the cursor anywhere.
   // - SerializeState(): cursor (with pending wrap), pen, charsets, scroll region and
   //   the modes; it leaves the cells alone except for the one cell that a pending
-  //   wrap must be rebuilt from, which it rewrites with what it holds.
+  //   wrap must be rebuilt from, which it rewrites with what it holds. A cursor
+  //   outside the scroll region with origin mode on can only be put back by DECRC:
+  //   then it uses the terminal's saved cursor that the model says leads there
+  //   (failing that, it saves one itself on the screen shown).
   std::string SerializeScreen() const;
   std::string SerializeRegion(int top, int left, int rows, int cols) const;
   std::string SerializeCells(int top, int left, int rows, int cols) const;
