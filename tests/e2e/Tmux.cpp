@@ -1,5 +1,6 @@
 #include "tests/e2e/Tmux.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,17 +26,6 @@ std::string Unique(const char* what) {
          std::to_string(counter++);
 }
 
-std::string Build() {
-  const char* b = std::getenv("NUMTRAP_BUILD_DIR");
-  return b ? b : NUMTRAP_BUILD_DIR;
-}
-
-void Copy(const std::string& from, const std::string& to) {
-  std::ifstream in(from, std::ios::binary);
-  std::ofstream out(to, std::ios::binary);
-  out << in.rdbuf();
-}
-
 std::vector<std::string> Lines(const std::string& s) {
   std::vector<std::string> rows;
   std::istringstream in(s);
@@ -44,17 +34,33 @@ std::vector<std::string> Lines(const std::string& s) {
   return rows;
 }
 
+std::string Trim(std::string s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+  return s;
+}
+
+// Where tmux puts a -L socket: $TMUX_TMPDIR (else /tmp), tmux-UID/NAME.
+std::string DefaultSocketPath(const std::string& name) {
+  const char* tmp = std::getenv("TMUX_TMPDIR");
+  std::string dir = tmp && *tmp ? tmp : "/tmp";
+  return dir + "/tmux-" + std::to_string(getuid()) + "/" + name;
+}
+
 }  // namespace
 
+std::string BuildDir() {
+  const char* b = std::getenv("NUMTRAP_BUILD_DIR");
+  return b ? b : NUMTRAP_BUILD_DIR;
+}
+
 std::string RunProgram(const std::vector<std::string>& argv, int* status) {
-  // A file, not a pipe: the tmux server keeps what it inherits open.
-  char tmpl[] = "/tmp/numtrap-e2e-out-XXXXXX";
-  int fd = mkstemp(tmpl);
-  if (fd < 0) return {};
-  unlink(tmpl);
+  int fds[2];
+  // close-on-exec: a tmux server started here must not hold the pipe open
+  if (pipe2(fds, O_CLOEXEC) != 0) return {};
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, fd, 1);
+  posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+  posix_spawn_file_actions_addclose(&fa, fds[0]);
   posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", 0, 0);
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -62,15 +68,14 @@ std::string RunProgram(const std::vector<std::string>& argv, int* status) {
   pid_t pid = -1;
   int rc = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&fa);
+  close(fds[1]);
+  std::string out;
+  char buf[4096];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, std::size_t(n));
+  close(fds[0]);
   int st = -1;
   if (rc == 0) waitpid(pid, &st, 0);
   if (status) *status = st;
-  std::string out;
-  char buf[4096];
-  ssize_t n;
-  lseek(fd, 0, SEEK_SET);
-  while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, std::size_t(n));
-  close(fd);
   return out;
 }
 
@@ -83,42 +88,51 @@ bool WaitUntil(const std::function<bool()>& cond, int limitMs) {
   }
 }
 
-Workspace::Workspace() {
-  char tmpl[] = "/tmp/numtrap-e2e-XXXXXX";
-  dir_ = mkdtemp(tmpl);
-  const std::string build = Build();
-  Copy(build + "/NUMTRAP.DAT", Path("NUMTRAP.DAT"));
-  Copy(build + "/DETROIT.DAT", Path("DETROIT.DAT"));
-  Copy(std::string(NUMTRAP_SOURCE_DIR) + "/data/NUMBERS.TXT", Path("NUMBERS.TXT"));
-}
-
-Workspace::~Workspace() { RunProgram({"rm", "-rf", dir_}); }
-
-std::string Workspace::Read(const std::string& name) const {
-  std::ifstream in(Path(name), std::ios::binary);
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+long FileSize(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? long(st.st_size) : -1;
+}
+
+Workspace::Workspace() {
+  char tmpl[] = "/tmp/numtrap-e2e-XXXXXX";
+  dir_ = mkdtemp(tmpl);
+  const std::string build = BuildDir();
+  WriteFile(Path("NUMTRAP.DAT"), ReadFile(build + "/NUMTRAP.DAT"));
+  WriteFile(Path("DETROIT.DAT"), ReadFile(build + "/DETROIT.DAT"));
+  WriteFile(Path("NUMBERS.TXT"), ReadFile(std::string(NUMTRAP_SOURCE_DIR) + "/data/NUMBERS.TXT"));
+}
+
+Workspace::~Workspace() { RunProgram({"rm", "-rf", dir_}); }
+
+std::string Workspace::Read(const std::string& name) const { return ReadFile(Path(name)); }
+
 void Workspace::Write(const std::string& name, const std::string& text) const {
-  std::ofstream out(Path(name), std::ios::binary);
-  out << text;
+  WriteFile(Path(name), text);
 }
 
 Tmux::Tmux(int rows, int cols) : socket_(Unique("tmux")), rows_(rows), cols_(cols) {
   conf_ = "/tmp/" + socket_ + ".conf";
-  std::ofstream conf(conf_);
-  conf << "set -g status off\nset -g remain-on-exit on\nset -s escape-time 0\n"
-          "set -g default-terminal screen\nset -g history-limit 100\n";
+  WriteFile(conf_, "set -g status off\nset -g remain-on-exit on\nset -s escape-time 0\n"
+                   "set -g default-terminal screen\nset -g history-limit 100\n");
 }
 
 Tmux::~Tmux() {
   // tmux leaves its socket file behind when killed
-  std::string socketPath = TmOut({"display", "-p", "#{socket_path}"});
+  std::string socketPath = Trim(TmOut({"display", "-p", "#{socket_path}"}));
   TmOut({"kill-server"});
-  if (!socketPath.empty() && socketPath.back() == '\n') socketPath.pop_back();
-  if (!socketPath.empty()) std::remove(socketPath.c_str());
+  if (socketPath.empty()) socketPath = DefaultSocketPath(socket_);  // the server had gone
+  std::remove(socketPath.c_str());
   std::remove(conf_.c_str());
 }
 
@@ -129,28 +143,29 @@ std::vector<std::string> Tmux::Tm(std::vector<std::string> args) const {
 }
 
 std::string Tmux::TmOut(std::vector<std::string> args) const { return RunProgram(Tm(std::move(args))); }
+std::string Tmux::Format(const std::string& f) const { return Trim(TmOut({"display", "-p", "-t", ":", f})); }
 
 void Tmux::Start(const std::string& dir, const std::string& command) {
   TmOut({"new-session", "-d", "-x", std::to_string(cols_), "-y", std::to_string(rows_), "-c", dir,
          command});
   // the pane has its size once the server answers
-  WaitUntil([&] { return TmOut({"display", "-p", "#{pane_height}"}) == std::to_string(rows_) + "\n"; });
+  WaitUntil([&] { return Format("#{pane_height}") == std::to_string(rows_); });
 }
 
 void Tmux::StartNumtrap(const Workspace& ws, const std::string& args, const std::string& extraEnv) {
   Start(ws.Dir(), "env -u NUMTRAP_SOCKET SHELL=/bin/sh PS1='$ ' ENV= HOME=" + ws.Dir() + " " +
-                      extraEnv + " " + Build() + "/numtrap " + args);
+                      extraEnv + " " + BuildDir() + "/numtrap " + args);
 }
 
-void Tmux::Keys(std::initializer_list<std::string> keys) {
+void Tmux::Keys(const std::vector<std::string>& keys) const {
   std::vector<std::string> args = {"send-keys", "-t", ":"};
   args.insert(args.end(), keys.begin(), keys.end());
   TmOut(args);
 }
 
-void Tmux::Type(const std::string& text) { TmOut({"send-keys", "-t", ":", "-l", text}); }
+void Tmux::Type(const std::string& text) const { TmOut({"send-keys", "-t", ":", "-l", text}); }
 
-void Tmux::Bytes(const std::string& bytes) {
+void Tmux::Bytes(const std::string& bytes) const {
   std::vector<std::string> args = {"send-keys", "-t", ":", "-H"};
   char hex[4];
   for (unsigned char c : bytes) {
@@ -163,8 +178,14 @@ void Tmux::Bytes(const std::string& bytes) {
 void Tmux::Resize(int rows, int cols) {
   rows_ = rows;
   cols_ = cols;
-  TmOut({"resize-window", "-x", std::to_string(cols), "-y", std::to_string(rows)});
+  TmOut({"resize-window", "-t", ":", "-x", std::to_string(cols), "-y", std::to_string(rows)});
+  WaitUntil([&] { return Format("#{pane_width}x#{pane_height}") == std::to_string(cols) + "x" + std::to_string(rows); });
 }
+
+void Tmux::PipeTo(const std::string& path) const {
+  TmOut({"pipe-pane", "-t", ":", "-O", "cat >'" + path + "'"});
+}
+void Tmux::StopPipe() const { TmOut({"pipe-pane", "-t", ":"}); }
 
 std::vector<std::string> Tmux::Screen() const {
   auto rows = Lines(TmOut({"capture-pane", "-p", "-t", ":"}));
@@ -208,21 +229,10 @@ bool Tmux::WaitGone(const std::string& text, int limitMs) const {
   return WaitUntil([&] { return !Shows(text); }, limitMs);
 }
 
-std::string Tmux::Cursor() const {
-  std::string s = TmOut({"display", "-p", "-t", ":", "#{cursor_x},#{cursor_y}"});
-  if (!s.empty() && s.back() == '\n') s.pop_back();
-  return s;
-}
-
-bool Tmux::Dead() const { return TmOut({"display", "-p", "-t", ":", "#{pane_dead}"}) == "1\n"; }
-
-bool Tmux::Bell() const {
-  return TmOut({"display", "-p", "-t", ":", "#{window_bell_flag}"}) == "1\n";
-}
-
-int Tmux::DeadStatus() const {
-  return std::atoi(TmOut({"display", "-p", "-t", ":", "#{pane_dead_status}"}).c_str());
-}
+std::string Tmux::Cursor() const { return Format("#{cursor_x},#{cursor_y}"); }
+bool Tmux::Dead() const { return Format("#{pane_dead}") == "1"; }
+bool Tmux::Bell() const { return Format("#{window_bell_flag}") == "1"; }
+int Tmux::DeadStatus() const { return std::atoi(Format("#{pane_dead_status}").c_str()); }
 
 std::string Tmux::Dump() const {
   std::string s = "screen:\n";

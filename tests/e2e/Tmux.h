@@ -1,9 +1,9 @@
 // The real binaries in a tmux pane of their own: keys in with send-keys, the
 // screen out with capture-pane. Every wait is a poll with a time limit.
+// Shared by the end-to-end tests and the fault tests under faults/.
 #pragma once
 
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -11,8 +11,15 @@ namespace e2e {
 
 inline constexpr int WaitLimitMs = 20000;
 
+// The build folder: NUMTRAP_BUILD_DIR from the environment, else as configured.
+std::string BuildDir();
+
 // Runs a program (no shell), returns its standard output; exit status in *status.
 std::string RunProgram(const std::vector<std::string>& argv, int* status = nullptr);
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+long FileSize(const std::string& path);  // -1 when missing
 
 // Polls cond every few milliseconds until it holds or the limit passes.
 bool WaitUntil(const std::function<bool()>& cond, int limitMs = WaitLimitMs);
@@ -35,7 +42,10 @@ class Tmux {
  public:
   // A tmux server of its own (-L), one pane of rows x cols.
   Tmux(int rows, int cols);
+  // Ends the server and removes its socket and configuration.
   ~Tmux();
+  Tmux(const Tmux&) = delete;
+  Tmux& operator=(const Tmux&) = delete;
 
   // Starts a command (through /bin/sh -c) in dir; the pane stays when it ends.
   void Start(const std::string& dir, const std::string& command);
@@ -43,10 +53,18 @@ class Tmux {
   void StartNumtrap(const Workspace& ws, const std::string& args,
                     const std::string& extraEnv = "");
 
-  void Keys(std::initializer_list<std::string> keys);  // tmux key names
-  void Type(const std::string& text);                  // literal text
-  void Bytes(const std::string& bytes);                // raw bytes (send-keys -H)
+  std::vector<std::string> Tm(std::vector<std::string> args) const;  // argv for tmux
+  std::string TmOut(std::vector<std::string> args) const;
+  std::string Format(const std::string& format) const;  // display -p, no line end
+
+  void Keys(const std::vector<std::string>& keys) const;  // tmux key names
+  void Type(const std::string& text) const;                // literal text
+  void Bytes(const std::string& bytes) const;              // raw bytes (send-keys -H)
+  // Returns once tmux has given the pane the new size: keys sent before may be lost.
   void Resize(int rows, int cols);
+  // Everything the pane receives from now on goes to path (pipe-pane).
+  void PipeTo(const std::string& path) const;
+  void StopPipe() const;
 
   std::vector<std::string> Screen() const;             // plain rows
   std::vector<std::string> ScreenWithColours() const;  // capture-pane -e
@@ -66,8 +84,6 @@ class Tmux {
   int Rows() const { return rows_; }
 
  private:
-  std::vector<std::string> Tm(std::vector<std::string> args) const;
-  std::string TmOut(std::vector<std::string> args) const;
   std::string socket_;
   std::string conf_;
   int rows_, cols_;

@@ -7,28 +7,27 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/Tmux.h"
+
 namespace faults {
 
-inline constexpr int LimitMs = 20000;
+using e2e::BuildDir;
+using e2e::FileSize;
+using e2e::ReadFile;
+using e2e::RunProgram;
+using e2e::WaitUntil;
+using e2e::WriteFile;
+
+inline constexpr int LimitMs = e2e::WaitLimitMs;
 inline const std::string HotKey = "\x1b[97;6u";  // Ctrl+Shift+A, CSI u form
 
-std::string BuildDir();
-std::string RunCommand(const std::vector<std::string>& argv, int* status = nullptr);
-bool WaitUntil(const std::function<bool()>& cond, int limitMs = LimitMs);
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& bytes);
-long FileSize(const std::string& path);  // -1 when missing
-
-class Pane {
+class Pane : public e2e::Tmux {
  public:
-  Pane(int rows, int cols);
-  ~Pane();
-  Pane(const Pane&) = delete;
-  Pane& operator=(const Pane&) = delete;
+  using Tmux::Tmux;
 
   // Runs numtrap ARGS in dir with /bin/sh as its shell (prompt "$ ").
   // dir/STTY.BEFORE, dir/STTY.AFTER and dir/EXIT record the terminal and the
@@ -36,31 +35,8 @@ class Pane {
   // still be read).
   void StartNumtrap(const std::string& dir, const std::string& args);
 
-  std::vector<std::string> Tm(std::vector<std::string> args) const;  // argv for tmux
-  std::string TmOut(std::vector<std::string> args) const;
-  std::string Format(const std::string& format) const;  // display -p
-
-  void Keys(const std::vector<std::string>& keys) const;  // tmux key names
-  void Type(const std::string& text) const;                // literal
-  void Bytes(const std::string& bytes) const;              // raw (send-keys -H)
   void Shell(const std::string& command) const { Type(command); Keys({"Enter"}); }
-  void Resize(int rows, int cols);
-  // Everything the pane receives from now on goes to path (pipe-pane).
-  void PipeTo(const std::string& path) const;
-  void StopPipe() const;
-
-  std::vector<std::string> Screen() const;
-  std::string Row(int row) const;  // 1-based
-  bool Shows(const std::string& text) const;
-  bool WaitFor(const std::string& text, int limitMs = LimitMs) const;
-  bool Dead() const;
   pid_t PanePid() const;
-  std::string Dump() const;
-  int Rows() const { return rows_; }
-
- private:
-  std::string socket_, conf_;
-  int rows_, cols_;
 };
 
 // numtrap loaded over a fresh workspace holding NUMTRAP.DAT, DETROIT.DAT and
@@ -85,7 +61,8 @@ class FaultTest : public ::testing::Test {
   pid_t ShellPid();        // the shell numtrap runs, from its own $$
   std::vector<std::string> LogLines(const std::string& name = "LIST.TXT") const;
 
-  std::string dir;
+  e2e::Workspace ws;
+  std::string dir = ws.Dir();
   std::unique_ptr<Pane> pane;
 };
 

@@ -19,7 +19,7 @@ namespace {
 class Registry : public FaultTest {
  protected:
   void TearDown() override {
-    if (!user.empty()) RunCommand({"userdel", user});
+    if (!user.empty()) RunProgram({"userdel", user});
   }
   std::string user;
 };
@@ -54,7 +54,7 @@ TEST_F(Registry, SecondUserCannotReachTheResidentCopy) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to create a second user";
   user = "ntprobe" + std::to_string(getpid() % 100000);
   int st = 0;
-  RunCommand({"useradd", "-M", "-N", "-s", "/usr/sbin/nologin", user}, &st);
+  RunProgram({"useradd", "-M", "-N", "-s", "/usr/sbin/nologin", user}, &st);
   if (st != 0) { user.clear(); GTEST_SKIP() << "useradd failed"; }
   passwd* pw = getpwnam(user.c_str());
   ASSERT_NE(pw, nullptr);
@@ -83,12 +83,12 @@ TEST_F(Registry, SecondUserCannotReachTheResidentCopy) {
 
   // a start of the second user's, with the socket named, does not find the copy
   const std::string other = "/tmp/numtrap-probe-" + std::to_string(getpid());
-  RunCommand({"mkdir", "-p", other});
-  RunCommand({"cp", Path("NUMTRAP.DAT"), other + "/NUMTRAP.DAT"});
-  RunCommand({"chown", "-R", user, other});
-  std::string out = RunCommand({"runuser", "-u", user, "--", "env", "NUMTRAP_SOCKET=" + socketPath, "sh", "-c",
+  RunProgram({"mkdir", "-p", other});
+  RunProgram({"cp", Path("NUMTRAP.DAT"), other + "/NUMTRAP.DAT"});
+  RunProgram({"chown", "-R", user, other});
+  std::string out = RunProgram({"runuser", "-u", user, "--", "env", "NUMTRAP_SOCKET=" + socketPath, "sh", "-c",
                          "cd " + other + " && " + BuildDir() + "/numtrap LIST.TXT 313 </dev/null 2>&1"});
-  RunCommand({"rm", "-rf", other});
+  RunProgram({"rm", "-rf", other});
   EXPECT_EQ(out.find("has already been loaded"), std::string::npos) << out;
 }
 
