@@ -30,20 +30,6 @@ namespace {
 
 constexpr int MaxMoves = 16;
 
-void LoadCities() {
-  PrefixRecord& detroit = CityTable[1];
-  detroit.AreaCode = 313;
-  detroit.CityCode = "DETROIT";
-  for (int p = 200; p < 1000; p += 3) AddPrefix(detroit, p);
-  PrefixRecord& ny = CityTable[42];
-  ny.AreaCode = 212;
-  ny.CityCode = "NEWYORKCITY";
-  for (int p = 500; p < 600; ++p) AddPrefix(ny, p);
-  LocalFilePath = "LOCAL.DAT";
-  LocalRecord.AreaCode = 313;
-  for (int p = 550; p < 560; ++p) AddPrefix(LocalRecord, p);
-}
-
 void Boot(std::uint8_t choice) {
   static const pc::AdapterDescription* const adapters[] = {
       &pc::VgaColour25Adapter, &pc::VgaColour50Adapter, &pc::CgaAdapter, &pc::MdaAdapter};
@@ -51,7 +37,7 @@ void Boot(std::uint8_t choice) {
   scanstate::ResetScanState(*adapters[choice % 4]);
   ComputeBarRow();
   DefaultAreaCode = "313";
-  LoadCities();
+  FuzzLoadCities("NEWYORKCITY");
 }
 
 char CellChar(std::uint8_t b) {

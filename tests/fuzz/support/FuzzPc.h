@@ -26,14 +26,15 @@ struct FuzzInput {
   std::uint8_t Next() { return pos < size ? data[pos++] : 0; }
 };
 
-inline void FuzzLoadCities() {
+// nyCode: the city code of record 42 (an 11-character one tests the cut)
+inline void FuzzLoadCities(const char* nyCode = "NYC") {
   PrefixRecord& detroit = CityTable[1];
   detroit.AreaCode = 313;
   detroit.CityCode = "DETROIT";
   for (int p = 200; p < 1000; p += 3) AddPrefix(detroit, p);
   PrefixRecord& ny = CityTable[42];
   ny.AreaCode = 212;
-  ny.CityCode = "NYC";
+  ny.CityCode = nyCode;
   for (int p = 500; p < 600; ++p) AddPrefix(ny, p);
   LocalFilePath = "LOCAL.DAT";
   LocalDisplayName = "LOCAL";
