@@ -1,4 +1,6 @@
 # Quick start: `make demo` and `make test`. Everything installs what it needs first.
+# the nested makes of the build say nothing about the folders they enter
+MAKEFLAGS += --no-print-directory
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz

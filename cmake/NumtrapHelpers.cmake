@@ -42,7 +42,9 @@ function(numtrap_test_dir name)
   if(ARG_LABELS)
     list(APPEND _props LABELS "${ARG_LABELS}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
+  # NO_PRETTY_VALUES: a case is named by its table's name generator alone, not
+  # followed by a dump of its parameter
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${_props})
 endfunction()
 
 if(NUMTRAP_FUZZ AND NOT TARGET fuzz_targets)

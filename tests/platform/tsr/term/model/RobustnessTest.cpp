@@ -24,6 +24,7 @@ struct HostileCase {
   int rows, cols;
   std::vector<Step> steps;
 };
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }  // failures name the case
 
 const HostileCase kHostile[] = {
     {"SGR with more than 16 slots", 24, 80,

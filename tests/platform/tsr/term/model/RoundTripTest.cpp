@@ -29,6 +29,7 @@ struct RoundTripCase {
   const char* name;
   const char* input;
 };
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }  // failures name the case
 
 const RoundTripCase kCases[] = {
     {"colours and attributes",

@@ -15,6 +15,7 @@ struct ScreenCase {
   int row, col;
   bool pending = false;
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }  // failures name the case
 
 // Where tmux 3.3 is not xterm (the model follows xterm), the case says "tmux:".
 const ScreenCase kCases[] = {
