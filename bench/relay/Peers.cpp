@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string NumtrapExe, CityTableFile, SelfExe;
+std::string NumtrapExe, CityTableFile, SelfExe, FloorExe;
 
 const std::vector<std::string> kTermEnv = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
                                                "-TMUX", "-STY", "-NUMTRAP_SOCKET"};
@@ -90,6 +90,30 @@ RelayRun NumtrapRun(const std::string& file, long long bytes, int cols, int rows
   return r;
 }
 
+// ---- floor: the host's relay loop without a screen model, over the same "shell"
+bool FloorAvailable(const std::string&) { return access(FloorExe.c_str(), X_OK) == 0; }
+RelayRun FloorRun(const std::string& file, long long bytes, int cols, int rows, const std::string& scratch) {
+  std::string result = scratch + "/floor.cpu";
+  std::remove(result.c_str());
+  PtyCommand c = Base(cols, rows);
+  c.argv = {FloorExe};
+  c.env.push_back("SHELL=" + SelfExe);
+  c.env.push_back("BENCH_CAT_FILE=" + file);
+  c.env.push_back("BENCH_CAT_RESULT=" + result);
+  RelayRun r;
+  r.pty = RunOnPty(c);
+  double shellCpu = -1;
+  if (std::ifstream in{result}) in >> shellCpu;
+  r.valid = r.pty.ok && shellCpu >= 0 && r.pty.bytes >= bytes;
+  if (!r.valid) {
+    r.note = "the copy relay did not relay the file";
+    return r;
+  }
+  r.relayCpu = CpuOf(r.pty.usage) - shellCpu;
+  r.relayPeakKb = r.pty.peakKb;
+  return r;
+}
+
 // ---- tmux: a fresh server per run (kept alive by a second, idle session so
 // that its CPU and peak RSS can be read after the measured session ends)
 bool TmuxAvailable(const std::string&) { return OnPath("tmux"); }
@@ -155,6 +179,7 @@ void SetNumtrapPaths(const std::string& numtrap, const std::string& cityTable, c
   NumtrapExe = numtrap;
   CityTableFile = cityTable;
   SelfExe = self;
+  FloorExe = numtrap.substr(0, numtrap.rfind('/') + 1) + "bench/copy_relay";
 }
 
 int CatShellMain() {
@@ -178,7 +203,8 @@ int CatShellMain() {
 }
 
 std::vector<Relay> AllRelays() {
-  return {{"direct", DirectAvailable, DirectRun},  {"numtrap", NumtrapAvailable, NumtrapRun},
+  return {{"direct", DirectAvailable, DirectRun},  {"floor", FloorAvailable, FloorRun},
+          {"numtrap", NumtrapAvailable, NumtrapRun},
           {"tmux", TmuxAvailable, TmuxRun},        {"screen", ScreenAvailable, ScreenRun},
           {"dtach", DtachAvailable, DtachRun}};
 }

@@ -1,6 +1,6 @@
 // Relay throughput benchmark: how fast `cat` of a large file reaches a
 // terminal that drains as fast as it can, directly and through each relay.
-//   BENCH_MB=100 BENCH_ROUNDS=3 BENCH_RELAYS="direct numtrap tmux screen dtach"
+//   BENCH_MB=100 BENCH_ROUNDS=3 BENCH_RELAYS="direct floor numtrap tmux screen dtach"
 //   BENCH_SIZES="80x25 200x50" BENCH_CITY_TABLE=path/NUMTRAP.DAT
 #include "bench/relay/Generate.h"
 #include "bench/relay/Peers.h"
@@ -48,7 +48,7 @@ int main() {
   const int megabytes = std::atoi(Env("BENCH_MB", "100").c_str());
   const int rounds = std::atoi(Env("BENCH_ROUNDS", "3").c_str());
   const std::vector<std::string> sizes = Words(Env("BENCH_SIZES", "80x25 200x50"));
-  const std::vector<std::string> wantRelays = Words(Env("BENCH_RELAYS", "direct numtrap tmux screen dtach"));
+  const std::vector<std::string> wantRelays = Words(Env("BENCH_RELAYS", "direct floor numtrap tmux screen dtach"));
   const std::string build = NUMTRAP_BUILD_DIR;
   const std::string scratch = Env("BENCH_SCRATCH", (build + "/bench/relay-scratch").c_str());
   std::system(("mkdir -p '" + scratch + "'").c_str());

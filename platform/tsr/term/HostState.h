@@ -32,7 +32,6 @@ struct HostState {
   bool raw = false;
   bool terminalGone = false;  // a write failed: hung up
   bool keyReporting = false;  // we asked for modifyOtherKeys
-  std::string keyWatchTail;   // the child's last bytes, for a sequence split over reads
   int rows = 25, cols = 80;
   bool mono = false;
   std::uint16_t displaySeg = 0xB800;

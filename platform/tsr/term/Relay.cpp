@@ -12,7 +12,6 @@
 
 #include "platform/tsr/term/Activation.h"
 #include "platform/tsr/term/HostState.h"
-#include "platform/tsr/term/KeyReportingWatch.h"
 #include "platform/tsr/term/Output.h"
 #include "platform/tsr/term/Signals.h"
 #include "platform/tsr/term/TermIo.h"
@@ -42,9 +41,10 @@ void ReapChild() {
 }
 
 // The child may have reset the outer terminal's key reporting (a reset, or
-// its own request undone); ours is asked for again.
-void KeepKeyReporting(std::string_view chunk) {
-  if (!UndoesKeyReporting(Host.keyWatchTail, chunk) || !Host.keyReporting) return;
+// its own request undone); ours is asked for again. The model's parser spots
+// those sequences, so the output is not scanned twice.
+void KeepKeyReporting() {
+  if (!Host.keyReporting) return;
   if (Host.model.GetModes().modifyOtherKeys == 0) ToTerminal(KeyReportingOn);
 }
 
@@ -163,8 +163,9 @@ timespec* Timeout(std::int64_t ms, timespec& ts) {
 
 void FromChild(const char* bytes, std::size_t n) {
   ToTerminal(bytes, n);
+  const std::uint64_t undone = Host.model.KeyReportingUndone();
   Host.model.Feed(bytes, n);
-  KeepKeyReporting(std::string_view(bytes, n));
+  if (Host.model.KeyReportingUndone() != undone) KeepKeyReporting();
 }
 
 void QueueToChild(const char* bytes, std::size_t n) {

@@ -137,7 +137,10 @@ void EscSave(Impl& m) { m.SaveCursor(); }
 void EscRestore(Impl& m) { m.RestoreCursor(); }
 void EscKeypadApp(Impl& m) { m.modes.appKeypad = true; }
 void EscKeypadNormal(Impl& m) { m.modes.appKeypad = false; }
-void EscFullReset(Impl& m) { m.ResetAll(m.rows, m.cols); }
+void EscFullReset(Impl& m) {
+  m.ResetAll(m.rows, m.cols);
+  ++m.keyReportingUndone;
+}
 void EscCsi(Impl& m) { m.BeginCsi(); }
 void EscOsc(Impl& m) { m.BeginString(true); }
 void EscDcs(Impl& m) { m.BeginString(false); }  // DCS, SOS, PM, APC alike
@@ -176,7 +179,7 @@ void ScreenAlignment(Impl& m) {
     Cell e;
     e.ch = U'E';
     std::fill(row, row + m.cols, e);
-    m.Touch(r);
+    m.TouchAll(r);
   }
   m.MoveTo(0, 0);
 }

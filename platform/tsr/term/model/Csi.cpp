@@ -54,7 +54,8 @@ void EraseDisplay(Impl& m) {
       m.ClearCells(r, 0, c + 1);
       break;
     case 2: m.ClearRows(0, m.rows); break;
-    default: return;  // 3 (scrollback) and unknown: nothing here
+    case 3: m.g->pushed.clear(); return;  // the rows a shrink put away count as scrollback
+    default: return;
   }
   m.cursor.pendingWrap = false;
 }

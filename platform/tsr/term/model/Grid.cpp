@@ -54,15 +54,27 @@ void ScreenModel::Impl::ClearCells(int r, int c0, int c1) {
   c1 = std::min(c1, cols);
   if (c0 >= c1) return;
   Cell* row = RowPtr(r);
-  FillBlank(row + c0, c1 - c0);
+  uint16_t& used = g->used[PhysRow(r)];
+  if (pen.bg.IsDefault()) {  // blanks are Cell{}: nothing to do past the written part
+    FillBlank(row + c0, std::min(c1, int(used)) - c0);
+    if (c1 >= used) used = uint16_t(std::min(c0, int(used)));
+  } else {
+    FillBlank(row + c0, c1 - c0);
+    used = uint16_t(std::max(c1, int(used)));
+  }
   FixWideAt(row, c0);
   FixWideAt(row, c1);
   Touch(r);
 }
 
+// Rows are cleared only as far as they were written, which makes scrolling a wide
+// screen cheap.
 void ScreenModel::Impl::ClearRows(int r0, int r1) {
+  const bool plain = pen.bg.IsDefault();
   for (int r = std::max(r0, 0); r < std::min(r1, rows); ++r) {
-    FillBlank(RowPtr(r), cols);
+    uint16_t& used = g->used[PhysRow(r)];
+    FillBlank(RowPtr(r), plain ? used : cols);
+    used = plain ? 0 : uint16_t(cols);
     Touch(r);
   }
 }
@@ -72,6 +84,7 @@ void ScreenModel::Impl::ScrollUp(int top, int bottom, int n) {
   int height = bottom - top + 1;
   if (n <= 0 || height <= 0) return;
   n = std::min(n, height);
+  if (top == 0 && !g->pushed.empty()) g->pushed.clear();
   if (top == 0 && bottom == rows - 1) {
     g->base = (g->base + n) % rows;  // the ring turns; the old top rows are reused
     moveGeneration = ++generation;
@@ -107,7 +120,7 @@ void ScreenModel::Impl::InsertCells(int n) {
   FixWideAt(row, c);
   FixWideAt(row, c + n);
   FixWideAt(row, cols);  // pushed across the end
-  Touch(cursor.row);
+  TouchAll(cursor.row);
 }
 
 // DCH: n cells at the cursor go, the rest moves left, blanks come in at the end.
@@ -121,7 +134,7 @@ void ScreenModel::Impl::DeleteCells(int n) {
   if (c + n < cols && row[c + n].width == 0) FixWideAtBefore(row, c + n);
   std::move(row + c + n, row + cols, row + c);
   FillBlank(row + cols - n, n);
-  Touch(cursor.row);
+  TouchAll(cursor.row);
 }
 
 void ScreenModel::Impl::FixRow(int r) {

@@ -21,8 +21,13 @@ struct Grid {
   std::vector<Cell> cells;       // rows * cols
   std::vector<uint32_t> map;     // slot -> physical row
   std::vector<uint64_t> gen;     // per physical row: generation of its last change
+  std::vector<uint16_t> used;    // per physical row: the cells from this column on are Cell{}
   int base = 0;
   SavedCursor saved;
+  // Rows a shrink pushed off the top, oldest first, each as wide as it was: a grow
+  // brings them back (as xterm does from its scrollback). Dropped once output scrolls
+  // the top row away, since what would come back then is lost anyway.
+  std::vector<std::vector<Cell>> pushed;
 };
 
 enum class State : uint8_t {
@@ -53,6 +58,7 @@ struct ScreenModel::Impl {
   std::vector<uint8_t> tabs;  // per column: 1 = tab stop
   uint64_t generation = 0;
   uint64_t moveGeneration = 0;  // last time the ring turned (every row moved)
+  uint64_t keyReportingUndone = 0;  // full resets and modifyOtherKeys requests seen
   char32_t lastPrinted = 0;     // for REP; 0 after anything but a character
   uint8_t kittyStack[kKittyStackDepth] = {};
   int kittyDepth = 0;
@@ -89,6 +95,13 @@ struct ScreenModel::Impl {
     return g->map[size_t(slot)];
   }
   void Touch(int r) { g->gen[PhysRow(r)] = ++generation; }
+  // A change of row r in columns before `end`: erasing the row later clears no further.
+  void Touch(int r, int end) {
+    uint32_t phys = PhysRow(r);
+    g->gen[phys] = ++generation;
+    if (end > g->used[phys]) g->used[phys] = uint16_t(end);
+  }
+  void TouchAll(int r) { Touch(r, cols); }
   Cell BlankCell() const;  // erase colour: the pen's background only
   void FillBlank(Cell* dst, int n);  // n blank cells, copied fast
   void ClearCells(int r, int c0, int c1);  // [c0, c1) blanked with the erase colour

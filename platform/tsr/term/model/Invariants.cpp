@@ -29,7 +29,8 @@ bool ScreenModel::CheckInvariants(std::string* why) const {
   if (m.tabs.size() != size_t(m.cols)) return Fail(why, "tab stops not one per column");
   for (const Grid& g : m.grids) {
     if (g.cells.size() != size_t(m.rows) * size_t(m.cols) || g.map.size() != size_t(m.rows) ||
-        g.gen.size() != size_t(m.rows) || g.base < 0 || g.base >= m.rows)
+        g.gen.size() != size_t(m.rows) || g.used.size() != size_t(m.rows) || g.base < 0 ||
+        g.base >= m.rows)
       return Fail(why, "grid not of the screen's size");
     std::vector<bool> seen(size_t(m.rows), false);
     for (uint32_t p : g.map) {
@@ -52,6 +53,9 @@ bool ScreenModel::CheckInvariants(std::string* why) const {
                                std::to_string(r) + " col " + std::to_string(col));
         if (cell.width != 0 && (cell.ch < 0x20 || (cell.ch >= 0x7F && cell.ch < 0xA0)))
           return Fail(why, "control character in a cell");
+        if (col >= g.used[size_t(r)] && !(cell == Cell{}))
+          return Fail(why, "written cell past the row's written part at row " +
+                               std::to_string(r) + " col " + std::to_string(col));
       }
     }
   }

@@ -110,8 +110,10 @@ void Impl::KeyModifiers() {
   int resource = ParamRaw(0, -1);
   if (resource == -1) {
     modes.modifyOtherKeys = 0;
+    ++keyReportingUndone;
   } else if (resource == 4) {
     modes.modifyOtherKeys = std::clamp(ParamRaw(1, 0), 0, 3);
+    ++keyReportingUndone;
   }
 }
 

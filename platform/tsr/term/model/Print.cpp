@@ -53,7 +53,7 @@ void ScreenModel::Impl::PrintAsciiRun(const uint8_t* s, size_t n) {
     }
     FixWideAt(row, c);
     FixWideAt(row, c + int(k));
-    Touch(r);
+    Touch(r, c + int(k));
     lastPrinted = s[k - 1];
     s += k;
     n -= k;
@@ -106,7 +106,7 @@ void ScreenModel::Impl::PutGlyph(char32_t cp, int w) {
   }
   FixWideAt(row, c);
   FixWideAt(row, c + w);
-  Touch(r);
+  Touch(r, c + w);
   lastPrinted = cp;
   if (c + w >= cols) {
     cursor.col = cols - 1;
@@ -127,7 +127,7 @@ void ScreenModel::Impl::AddMark(char32_t cp) {
   if (cell.width == 0) return;
   if (cell.nmarks < kMaxMarks) cell.marks[cell.nmarks++] = cp;
   lastPrinted = 0;  // REP after a mark repeats nothing (as in tmux)
-  Touch(cursor.row);
+  Touch(cursor.row, c + 1);
 }
 
 }  // namespace termmodel

@@ -19,8 +19,10 @@ void ScreenModel::Impl::ResetGrid(Grid& grid) {
   grid.map.resize(size_t(rows));
   for (int i = 0; i < rows; ++i) grid.map[size_t(i)] = uint32_t(i);
   grid.gen.assign(size_t(rows), ++generation);
+  grid.used.assign(size_t(rows), 0);
   grid.base = 0;
   grid.saved = SavedCursor{};
+  grid.pushed.clear();
 }
 
 void ScreenModel::Impl::ResetAll(int r, int c) {
@@ -60,15 +62,27 @@ void ScreenModel::Impl::SoftReset() {
 
 namespace {
 
-// Copies the kept part of a grid into a new size. Rows are taken from `first` on.
-void CopyGrid(int fromRows, int fromCols, const Grid& old, Grid& grid, int first, int newRows,
-              int newCols) {
+constexpr size_t kMaxPushedRows = kMaxRows;
+
+const Cell* OldRow(const Grid& old, int fromRows, int fromCols, int r) {
+  int slot = old.base + r;
+  if (slot >= fromRows) slot -= fromRows;
+  return &old.cells[size_t(old.map[size_t(slot)]) * size_t(fromCols)];
+}
+
+// Builds a grid of the new size: the rows in `back` first, then the old rows from
+// `first` on, each cut or padded to the new width.
+void CopyGrid(int fromRows, int fromCols, const Grid& old, Grid& grid, int first,
+              const std::vector<std::vector<Cell>>& back, int newRows, int newCols) {
   std::vector<Cell> cells(size_t(newRows) * size_t(newCols), Cell{});
+  int r = 0;
+  for (const std::vector<Cell>& row : back) {
+    size_t keep = std::min(row.size(), size_t(newCols));
+    std::copy(row.begin(), row.begin() + long(keep), &cells[size_t(r++) * size_t(newCols)]);
+  }
   int keepCols = std::min(fromCols, newCols);
-  for (int r = 0; r < newRows && first + r < fromRows; ++r) {
-    int slot = old.base + first + r;
-    if (slot >= fromRows) slot -= fromRows;
-    const Cell* src = &old.cells[size_t(old.map[size_t(slot)]) * size_t(fromCols)];
+  for (int from = first; r < newRows && from < fromRows; ++r, ++from) {
+    const Cell* src = OldRow(old, fromRows, fromCols, from);
     std::copy(src, src + keepCols, &cells[size_t(r) * size_t(newCols)]);
   }
   grid.cells.swap(cells);
@@ -78,12 +92,33 @@ void CopyGrid(int fromRows, int fromCols, const Grid& old, Grid& grid, int first
 }
 
 bool RowBlank(const Grid& grid, int rows, int cols, int r) {
-  int slot = grid.base + r;
-  if (slot >= rows) slot -= rows;
-  const Cell* c = &grid.cells[size_t(grid.map[size_t(slot)]) * size_t(cols)];
+  const Cell* c = OldRow(grid, rows, cols, r);
   for (int i = 0; i < cols; ++i)
     if (!(c[i] == Cell{})) return false;
   return true;
+}
+
+// The shown grid's top `count` rows go onto its stack of pushed rows, without their
+// trailing blanks (a grow pads them again).
+void PushRows(Grid& grid, int rows, int cols, int count) {
+  for (int r = 0; r < count; ++r) {
+    const Cell* src = OldRow(grid, rows, cols, r);
+    int end = std::min(cols, int(grid.used[grid.map[size_t((grid.base + r) % rows)]]));
+    while (end > 0 && src[end - 1] == Cell{}) --end;
+    grid.pushed.emplace_back(src, src + end);
+  }
+  if (grid.pushed.size() > kMaxPushedRows)
+    grid.pushed.erase(grid.pushed.begin(),
+                      grid.pushed.begin() + long(grid.pushed.size() - kMaxPushedRows));
+}
+
+// The latest `count` pushed rows, oldest first, taken off the stack.
+std::vector<std::vector<Cell>> PopRows(Grid& grid, int count) {
+  auto from = grid.pushed.end() - count;
+  std::vector<std::vector<Cell>> back(std::make_move_iterator(from),
+                                      std::make_move_iterator(grid.pushed.end()));
+  grid.pushed.erase(from, grid.pushed.end());
+  return back;
 }
 
 }  // namespace
@@ -91,9 +126,10 @@ bool RowBlank(const Grid& grid, int rows, int cols, int r) {
 void ScreenModel::Impl::ResizeTo(int r, int c) {
   int oldRows = rows, oldCols = cols;
   if (r == oldRows && c == oldCols) return;
-  // Shrinking: drop blank rows below the cursor first, then rows from the top,
-  // so that the cursor's row stays on the screen (as xterm and tmux do).
-  int first = 0;
+  // Shrinking: drop blank rows below the cursor first, then push rows off the top,
+  // so that the cursor's row stays on the screen (as xterm and tmux do). Growing:
+  // rows pushed off earlier come back on top.
+  int first = 0, restored = 0;
   if (r < oldRows) {
     int excess = oldRows - r;
     int bottom = oldRows - 1;
@@ -102,18 +138,24 @@ void ScreenModel::Impl::ResizeTo(int r, int c) {
       --excess;
     }
     first = excess;
+  } else {
+    restored = std::min(r - oldRows, int(g->pushed.size()));
   }
   for (int i = 0; i < 2; ++i) {
     Grid& grid = grids[i];
-    // the screen not shown keeps its top rows
-    int from = (&grid == g) ? first : 0;
+    const bool shown = &grid == g;  // the screen not shown keeps its top rows
+    const int from = shown ? first : 0;
+    const int down = shown ? restored : 0;
+    if (from > 0) PushRows(grid, oldRows, oldCols, from);
+    std::vector<std::vector<Cell>> back = PopRows(grid, down);
     Grid old;
     old.cells.swap(grid.cells);
     old.map.swap(grid.map);
     old.base = grid.base;
-    CopyGrid(oldRows, oldCols, old, grid, from, r, c);
+    CopyGrid(oldRows, oldCols, old, grid, from, back, r, c);
     grid.gen.assign(size_t(r), generation + 1);
-    grid.saved.row = std::clamp(grid.saved.row - from, 0, r - 1);
+    grid.used.assign(size_t(r), uint16_t(c));
+    grid.saved.row = std::clamp(grid.saved.row - from + down, 0, r - 1);
     grid.saved.col = std::min(grid.saved.col, c - 1);
     grid.saved.pendingWrap = false;
   }
@@ -126,7 +168,7 @@ void ScreenModel::Impl::ResizeTo(int r, int c) {
     for (int row = 0; row < rows; ++row) FixRow(row);
     g = keep;
   }
-  cursor.row = std::clamp(cursor.row - first, 0, rows - 1);
+  cursor.row = std::clamp(cursor.row - first + restored, 0, rows - 1);
   if (cursor.col >= cols || cursor.pendingWrap) cursor.pendingWrap = false;
   cursor.col = std::min(cursor.col, cols - 1);
   region = ScrollRegion{0, rows - 1};
@@ -182,6 +224,7 @@ bool ScreenModel::InGround() const {
 }
 
 uint64_t ScreenModel::Generation() const { return impl_->generation; }
+uint64_t ScreenModel::KeyReportingUndone() const { return impl_->keyReportingUndone; }
 
 uint64_t ScreenModel::RowGeneration(int row) const {
   uint32_t phys = impl_->PhysRow(std::clamp(row, 0, impl_->rows - 1));

@@ -65,6 +65,11 @@ class ScreenModel {
   uint64_t Generation() const;
   uint64_t RowGeneration(int row) const;
 
+  // Grows with every full reset (RIS) and every modifyOtherKeys request (CSI > 4 ; n m,
+  // CSI > m) in the input: each undoes key reporting that the host asked the real
+  // terminal for. Counted when the sequence ends, never in its middle.
+  uint64_t KeyReportingUndone() const;
+
   // Byte streams of SGR, cursor moves, modes and UTF-8 text:
   // - SerializeScreen(): the whole state (both screens, saved cursors, tab stops,
   //   scroll region, cursor with pending wrap, pen, charsets and modes). Fed into a

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "ModelTestUtil.h"
 
@@ -110,6 +112,35 @@ TEST(Modes, Table) {
     ScreenModel m(4, 10);
     m.Feed(c.input);
     EXPECT_TRUE(c.holds(m)) << c.what;
+  }
+}
+
+
+// Output that undoes the host's key reporting, whole or split over feeds: counted
+// once, when its sequence ends; look-alikes inside other sequences are not.
+TEST(Modes, KeyReportingUndoneCounted) {
+  struct Case {
+    std::vector<std::string> feeds;
+    uint64_t undone;
+  } cases[] = {
+      {{"plain text"}, 0},
+      {{"ab\x1b" "cde"}, 1},
+      {{"ab\x1b[>4;1m"}, 1},
+      {{"ab\x1b[>m"}, 1},
+      {{"ab\x1b", "c"}, 1},
+      {{"\x1b", "[", ">", "4", ";2", "m"}, 1},
+      {{"\x1b[>4;1m\x1b" "c\x1b[>4;2m"}, 3},
+      {{"\x1b[x>4m"}, 0},
+      {{"\x1b[>3m"}, 0},
+      {{"\x1b[?25l", "c"}, 0},
+      {{"\x1b]0;\x1b[>4m"}, 1},  // ESC ends the OSC and starts the request
+      {{"\x1b]0;\x1b[>4m\x07"}, 1},
+      {{"\x1bPq\x1b" "c"}, 1},    // ESC c right after a DCS is a reset
+  };
+  for (const Case& c : cases) {
+    ScreenModel m(4, 10);
+    for (const std::string& f : c.feeds) m.Feed(f);
+    EXPECT_EQ(m.KeyReportingUndone(), c.undone) << ::testing::PrintToString(c.feeds);
   }
 }
 

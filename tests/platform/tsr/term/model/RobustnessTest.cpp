@@ -103,6 +103,49 @@ TEST(Robustness, ShrinkDropsBlankRowsBelowTheCursorFirst) {
   EXPECT_EQ(m.GetCursor().row, 2);
 }
 
+std::vector<std::string> NumberedRows(ScreenModel& m, int n) {
+  for (int i = 0; i < n; ++i) m.Feed((i ? "\r\nrow " : "row ") + std::to_string(i));
+  return testing::Screen(m);
+}
+
+// Rows a shrink pushes off the top come back on a grow, as in xterm; the cursor stays
+// on its text.
+TEST(Robustness, ShrinkAndGrowBackLosesNoRows) {
+  ScreenModel m(25, 80);
+  const std::vector<std::string> before = NumberedRows(m, 25);
+  const Cursor cursor = m.GetCursor();
+  m.Feed("\x1b" "7");  // a saved cursor follows its row too
+  ASSERT_TRUE(m.Resize(10, 80));
+  EXPECT_EQ(testing::RowText(m, 0).substr(0, 6), "row 15");
+  ASSERT_TRUE(m.Resize(17, 80));
+  ASSERT_TRUE(m.Resize(25, 80));
+  EXPECT_EQ(testing::Screen(m), before);
+  EXPECT_EQ(m.GetCursor(), cursor);
+  m.Feed("\x1b[H\x1b" "8");
+  EXPECT_EQ(m.GetCursor().row, cursor.row);
+  ExpectSound(m);
+
+  // narrower on the way: rows pushed away keep their width, rows that stayed were cut
+  ASSERT_TRUE(m.Resize(5, 4));
+  ASSERT_TRUE(m.Resize(25, 80));
+  EXPECT_EQ(testing::RowText(m, 0).substr(0, 6), "row 0 ");
+  EXPECT_EQ(testing::RowText(m, 24).substr(0, 6), "row   ");
+  ExpectSound(m);
+}
+
+// Once output scrolls the top row away, nothing stale comes back on a grow.
+TEST(Robustness, GrowAfterScrollingBringsBlankRows) {
+  ScreenModel m(25, 80);
+  NumberedRows(m, 25);
+  ASSERT_TRUE(m.Resize(10, 80));
+  m.Feed("\r\nnew");
+  ASSERT_TRUE(m.Resize(25, 80));
+  EXPECT_EQ(testing::RowText(m, 0).substr(0, 6), "row 16");
+  EXPECT_EQ(testing::RowText(m, 9).substr(0, 3), "new");
+  EXPECT_EQ(testing::RowText(m, 10), std::string(80, ' '));
+  ExpectSound(m);
+}
+
 // Random bytes with random resizes, a fixed seed: a quick stand-in for the fuzzer
 // in every test run.
 TEST(Robustness, RandomBytesAndResizes) {
