@@ -37,6 +37,11 @@ void KitSetStacks(void* popupStack, void* backgroundStack);
 std::int16_t KitInstall(std::uint16_t hotKeyScan, std::uint16_t shiftMask,
                         std::uint16_t flags, std::uint16_t paragraphs);
 
+// The exit status the program ends with once KitInstall has returned 0: on
+// the terminal host the status of the user's shell (128 and the signal when
+// it died of one), elsewhere 0.
+std::uint8_t KitExitCode();
+
 // A short falling tone; the screen is untouched.
 void KitRefusalTone();
 

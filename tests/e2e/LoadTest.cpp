@@ -63,9 +63,10 @@ class NumtrapExit : public Numtrap {
  protected:
   void StartWrapped() {
     tm = std::make_unique<Tmux>(25, 80);
-    tm->Start(ws.Dir(), "stty -g >before; env -u NUMTRAP_SOCKET SHELL=/bin/sh PS1='$ ' " +
+    // (the shell's "Terminated" for a numtrap ended by a signal goes nowhere)
+    tm->Start(ws.Dir(), "stty -g >before; { env -u NUMTRAP_SOCKET SHELL=/bin/sh PS1='$ ' " +
                             std::string(NUMTRAP_BUILD_DIR) +
-                            "/numtrap LIST.TXT 313; echo $? >status; stty -g >after; "
+                            "/numtrap LIST.TXT 313; } 2>/dev/null; echo $? >status; stty -g >after; "
                             "printf '\\033[>4n' >/dev/null; sleep 600");
     ASSERT_TRUE(tm->WaitFor("Control-LeftShift-A to activate.")) << tm->Dump();
     ASSERT_TRUE(WaitPrompt());
@@ -73,8 +74,9 @@ class NumtrapExit : public Numtrap {
   bool Finished() {
     return WaitUntil([&] { return ws.Read("after").find('\n') != std::string::npos; });
   }
-  void ExpectRestored() {
-    EXPECT_EQ(ws.Read("status"), "0\n");
+  // status as the shell outside reports it: 128 and the signal numtrap died of
+  void ExpectRestored(const std::string& status = "0\n") {
+    EXPECT_EQ(ws.Read("status"), status);
     EXPECT_FALSE(ws.Read("before").empty());
     EXPECT_EQ(ws.Read("before"), ws.Read("after"));
   }
@@ -102,7 +104,7 @@ TEST_F(NumtrapExit, TerminateWithTheBarUpTakesTheBarAway) {
   PopUp();
   RunProgram({"kill", "-TERM", std::to_string(host)});
   ASSERT_TRUE(Finished()) << tm->Dump();
-  ExpectRestored();
+  ExpectRestored(std::to_string(128 + SIGTERM) + "\n");
   EXPECT_EQ(WaitScreen(before), "");
 }
 
@@ -131,6 +133,7 @@ TEST_F(Numtrap, KeyReportingOfAChildLeftOnIsOffAfterTheEnd) {
 TEST_F(NumtrapExit, TerminateAndHangUpRestoreTheTerminal) {
   for (const char* sig : {"TERM", "HUP"}) {
     SCOPED_TRACE(sig);
+    const int number = sig[0] == 'T' ? SIGTERM : SIGHUP;
     ws.Write("status", "");
     ws.Write("after", "");
     ws.Write("shellpid", "");
@@ -144,7 +147,7 @@ TEST_F(NumtrapExit, TerminateAndHangUpRestoreTheTerminal) {
     ASSERT_GT(host, 1);
     RunProgram({"kill", std::string("-") + sig, std::to_string(host)});
     ASSERT_TRUE(Finished()) << tm->Dump();
-    ExpectRestored();
+    ExpectRestored(std::to_string(128 + number) + "\n");
     tm.reset();
   }
 }

@@ -153,6 +153,8 @@ std::int16_t KitInstall(std::uint16_t hotKeyScan, std::uint16_t shiftMask,
 
 void KitRefusalTone() { ++Kit.refusalTones; }
 
+std::uint8_t KitExitCode() { return 0; }
+
 std::uint16_t KitRequestUnload(std::uint16_t copyNumber) {
   ++Kit.unloadRequests;
   Kit.lastUnloadCopy = copyNumber;

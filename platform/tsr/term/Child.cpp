@@ -13,6 +13,7 @@
 #include <initializer_list>
 
 #include "platform/tsr/term/Registry.h"
+#include "platform/tsr/term/Signals.h"
 
 namespace termhost {
 namespace {
@@ -25,12 +26,8 @@ namespace {
   dup2(slave, 2);
   if (slave > 2) close(slave);
   // the host's signal set-up is not the shell's
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  for (int s : {SIGCHLD, SIGWINCH, SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT, SIGPIPE,
-                SIGTTIN, SIGTTOU})
-    signal(s, SIG_DFL);
+  DefaultSignalsForChild();
+  for (int s : {SIGTTIN, SIGTTOU}) signal(s, SIG_DFL);
   if (!socketPath.empty()) setenv(SocketEnvVar, socketPath.c_str(), 1);
   const char* shell = std::getenv("SHELL");
   if (shell && *shell) execl(shell, shell, static_cast<char*>(nullptr));

@@ -32,6 +32,7 @@ struct HostState {
   bool raw = false;
   bool terminalGone = false;  // a write failed: hung up
   bool keyReporting = false;  // we asked for modifyOtherKeys
+  bool kittyPushed = false;   // our kitty flags are on the terminal's stack (bar up)
   int rows = 25, cols = 80;
   bool mono = false;
   std::uint16_t displaySeg = 0xB800;
@@ -47,6 +48,7 @@ struct HostState {
   // the child and what passes between it and the terminal
   Child child;
   bool childExited = false;
+  int childStatus = 0;  // as a shell reports it, once childExited
   bool ptyEof = false;
   termmodel::ScreenModel model{25, 80};
   KeyInput keys;

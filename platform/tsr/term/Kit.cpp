@@ -69,6 +69,7 @@ void KitStartup() {
   Host.displaySeg = pc::BdaByte(pc::BdaVideoMode) == 7 ? pc::MonoSeg : pc::ColourSeg;
   Host.mono = !TerminalHasColours();
   if (Host.mono) pc::SetBdaByte(pc::BdaVideoMode, 7);
+  IgnoreFileSizeLimit();  // from the log's first write on
   pc::PcHooks hooks;
   hooks.consoleOut = ConsoleOutHook;
   hooks.beep = BeepHook;
@@ -137,6 +138,8 @@ std::int16_t KitInstall(std::uint16_t hotKeyScan, std::uint16_t shiftMask, std::
 }
 
 void KitRefusalTone() { ToTerminal("\a", 1); }
+
+std::uint8_t KitExitCode() { return std::uint8_t(Host.childStatus); }
 
 std::uint16_t KitRequestUnload(std::uint16_t) {
   Host.hotLive = false;

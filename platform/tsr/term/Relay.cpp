@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/tsr/term/Activation.h"
+#include "platform/tsr/term/GiveBack.h"
 #include "platform/tsr/term/HostState.h"
 #include "platform/tsr/term/Output.h"
 #include "platform/tsr/term/Signals.h"
@@ -36,7 +37,10 @@ void ReapChild() {
   for (;;) {
     pid_t p = waitpid(-1, &status, WNOHANG);
     if (p <= 0) break;
-    if (p == Host.child.pid) Host.childExited = true;
+    if (p != Host.child.pid) continue;
+    Host.childExited = true;
+    // as a shell reports it: the exit code, or 128 and the signal
+    Host.childStatus = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
   }
 }
 
@@ -133,7 +137,7 @@ void HandleResize() {
 }
 
 void Suspend() {
-  GiveBackTerminal();
+  GiveBackTerminal(false);
   StopSelf();
   TakeTerminal();
   Signals.resume = 0;
@@ -281,30 +285,39 @@ void StopKeyReporting() {
   Host.keyReporting = false;
 }
 
-// The terminal goes back to whoever is outside: no key reporting at all, ours
-// or a child's that may never get to undo its own (killed with us, stopped).
-void GiveBackTerminal() {
+// The terminal goes back to whoever is outside. For good: every mode of the
+// child's and ours undone. For a stop: only key reporting (the child's screen
+// and modes are the terminal's again when we continue).
+void GiveBackTerminal(bool forGood) {
   if (!Host.raw) return;
-  if (Host.keyReporting || Host.model.GetModes().modifyOtherKeys > 0) ToTerminal(KeyReportingOff);
+  if (forGood) {
+    GiveBackBytes g;
+    BuildGiveBack(Host.model, {Host.keyReporting, Host.kittyPushed}, g);
+    ToTerminal(g.bytes, g.size);
+  } else if (Host.keyReporting || Host.model.GetModes().modifyOtherKeys > 0) {
+    ToTerminal(KeyReportingOff);
+  }
+  Host.kittyPushed = false;
   RestoreMode(Host.in, Host.saved);
   Host.raw = false;
 }
 
 void FinishAfterSignal(int sig) {
-  if (Host.child.pid > 0 && !Host.childExited) kill(Host.child.pid, sig);
+  // the child's terminal hangs up; a termination request is passed on as it came
+  if (Host.child.pid > 0 && !Host.childExited) kill(Host.child.pid, sig == SIGTERM ? SIGTERM : SIGHUP);
   // a signal while the bar is up: the screen is the child's again first
   if (Host.inPopup && !Host.terminalGone) RestoreFromModel();
-  if (Host.inPopup) ToTerminal("\x1b[0m\x1b[?25h");
   Host.keyReporting = Host.keyReporting && !Host.terminalGone;
   GiveBackTerminal();
   CloseListener(Host.listener);
-  std::_Exit(0);
+  DieOf(sig);
 }
 
 void CrashCleanup() {
   if (Host.raw) {
-    static const char reset[] = "\x1b[>4m\x1b[0m\x1b[?25h";
-    ssize_t ignored = write(Host.out, reset, sizeof reset - 1);
+    GiveBackBytes g;
+    BuildGiveBack(Host.model, {Host.keyReporting, Host.kittyPushed}, g);
+    ssize_t ignored = write(Host.out, g.bytes, g.size);
     (void)ignored;
     tcsetattr(Host.in, TCSANOW, &Host.saved);
   }

@@ -23,14 +23,15 @@ void FromChild(const char* bytes, std::size_t n);
 // Input for the child, written as the pty takes it.
 void QueueToChild(const char* bytes, std::size_t n);
 
-// Raw mode and key reporting on; and off again (idempotent).
+// Raw mode and key reporting on; and off again (idempotent): for good, every
+// mode back to normal; for a stop, key reporting off.
 bool TakeTerminal();
-void GiveBackTerminal();
+void GiveBackTerminal(bool forGood = true);
 // For good: the unload.
 void StopKeyReporting();
 
-// The exit after SIGTERM / SIGHUP or a lost terminal: the child gets sig,
-// the terminal its state back, the program ends with 0.
+// The end by a signal (SIGHUP for a lost terminal): the child's terminal
+// hangs up, the terminal gets its state back, the program dies of sig.
 [[noreturn]] void FinishAfterSignal(int sig);
 
 // Async-signal-safe last resort for crashes.

@@ -1,6 +1,8 @@
 #pragma once
 // The host's signals: the handlers only set flags; the signals stay blocked
-// except while the host waits in ppoll with WaitMask().
+// except while the host waits in ppoll with WaitMask(). A signal that would
+// end the program ends it only after the terminal is given back, and then of
+// that same signal.
 #include <signal.h>
 
 namespace termhost {
@@ -10,11 +12,14 @@ struct SignalFlags {
   volatile sig_atomic_t child = 0;
   volatile sig_atomic_t stop = 0;      // SIGTSTP
   volatile sig_atomic_t resume = 0;    // SIGCONT
-  volatile sig_atomic_t finish = 0;    // SIGTERM or SIGHUP: the signal number
+  volatile sig_atomic_t finish = 0;    // a signal that ends the program: its number
   volatile sig_atomic_t interrupt = 0; // SIGINT or SIGQUIT: the signal number, for the child
 };
 
 extern SignalFlags Signals;
+
+// A file-size limit makes the write fail (EFBIG) instead of ending us.
+void IgnoreFileSizeLimit();
 
 // Installs the handlers and blocks the signals; idempotent.
 void InstallSignals();
@@ -26,5 +31,11 @@ void SetCrashCleanup(void (*fn)());
 
 // SIGTSTP's default action on ourselves, then the handler again.
 void StopSelf();
+
+// The signal's default action on ourselves: the program ends of it.
+[[noreturn]] void DieOf(int sig);
+
+// Signals the child shell gets back in their default disposition.
+void DefaultSignalsForChild();
 
 }  // namespace termhost

@@ -60,8 +60,10 @@ bool ApplyRaw(int fd, const termios& from) {
   return tcsetattr(fd, TCSAFLUSH, &raw) == 0;
 }
 
+// At once, not after the output drains: a terminal that stops reading would
+// hold us for ever (our own writes have already been waited for, bounded).
 void RestoreMode(int fd, const termios& saved) {
-  while (tcsetattr(fd, TCSADRAIN, &saved) != 0 && errno == EINTR) {
+  while (tcsetattr(fd, TCSANOW, &saved) != 0 && errno == EINTR) {
   }
 }
 

@@ -1,9 +1,10 @@
 // The host's end by the child's death or a signal: the terminal is restored,
-// the child is not left running, the exit status is 0.
+// the child is not left running; a signal ends the host of that signal.
 #include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "tests/e2e/faults/Pane.h"
 
@@ -47,7 +48,7 @@ TEST_F(Signals, HangupAndTerminateEndTheHostAndTheChild) {
     ASSERT_GT(host, 0);
     ASSERT_EQ(kill(host, sig), 0);
     ASSERT_TRUE(WaitExited()) << pane->Dump();
-    EXPECT_EQ(ExitText(), "0\n");
+    EXPECT_EQ(ExitText(), std::to_string(128 + sig) + "\n");
     EXPECT_TRUE(TerminalRestored());
     EXPECT_TRUE(WaitUntil([&] { return Gone(shell); })) << "the shell is still running";
     pane.reset();
@@ -61,7 +62,7 @@ TEST_F(Signals, TerminateWhileTheBarIsUp) {
   PopUp();
   ASSERT_EQ(kill(HostPid(), SIGTERM), 0);
   ASSERT_TRUE(WaitExited()) << pane->Dump();
-  EXPECT_EQ(ExitText(), "0\n");
+  EXPECT_EQ(ExitText(), std::to_string(128 + SIGTERM) + "\n");
   EXPECT_TRUE(TerminalRestored());
   EXPECT_TRUE(WaitUntil([&] { return Gone(shell); }));
 }

@@ -210,6 +210,7 @@ const Cell& ScreenModel::At(int row, int col) const {
 
 Cursor ScreenModel::GetCursor() const { return impl_->cursor; }
 const Modes& ScreenModel::GetModes() const { return impl_->modes; }
+int ScreenModel::KittyStackDepth() const { return impl_->kittyDepth; }
 const Pen& ScreenModel::GetPen() const { return impl_->pen; }
 Charsets ScreenModel::GetCharsets() const { return impl_->charsets; }
 ScrollRegion ScreenModel::GetScrollRegion() const { return impl_->region; }

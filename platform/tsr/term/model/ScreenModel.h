@@ -49,6 +49,8 @@ class ScreenModel {
 
   Cursor GetCursor() const;
   const Modes& GetModes() const;
+  // Kitty keyboard flags pushed and not yet popped (the host pops them at its exit).
+  int KittyStackDepth() const;
   const Pen& GetPen() const;
   Charsets GetCharsets() const;
   ScrollRegion GetScrollRegion() const;
