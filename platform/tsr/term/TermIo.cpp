@@ -1,16 +1,17 @@
 #include "platform/tsr/term/TermIo.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <ctime>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <vector>
 
 namespace termhost {
@@ -83,6 +84,27 @@ std::int64_t NowMs() {
 
 namespace {
 
+// A regular file of at most MaxTerminfoBytes (a compiled entry is far smaller), read
+// with plain system calls: no stream library, whose locale set-up would cost the
+// program several hundred kilobytes of resident pages. FIFOs and devices are refused.
+constexpr std::size_t MaxTerminfoBytes = 1 << 16;
+bool ReadSmallFile(const std::string& path, std::vector<unsigned char>& data) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  data.clear();
+  unsigned char buf[4096];
+  while (ok && data.size() < MaxTerminfoBytes) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) { ok = n == 0; break; }
+    data.insert(data.end(), buf, buf + std::min(std::size_t(n), MaxTerminfoBytes - data.size()));
+  }
+  close(fd);
+  return ok;
+}
+
 // The compiled entry's bytes, from the usual places.
 bool ReadTerminfo(const std::string& term, std::vector<unsigned char>& data) {
   if (term.empty() || term.find('/') != std::string::npos) return false;
@@ -105,10 +127,7 @@ bool ReadTerminfo(const std::string& term, std::vector<unsigned char>& data) {
   std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
   for (const std::string& d : dirs) {
     for (const std::string& sub : {std::string(1, term[0]), std::string(hex)}) {
-      std::ifstream f(d + "/" + sub + "/" + term, std::ios::binary);
-      if (!f) continue;
-      data.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-      if (data.size() >= 12) return true;
+      if (ReadSmallFile(d + "/" + sub + "/" + term, data) && data.size() >= 12) return true;
     }
   }
   return false;

@@ -89,6 +89,7 @@ void Impl::RestoreCursor() {
 
 void Impl::SwitchScreen(bool alt, bool clearAlt) {
   Grid* want = &grids[alt ? 1 : 0];
+  EnsureCells(*want);
   if (alt && clearAlt) {
     Grid* keep = g;
     g = want;

@@ -18,7 +18,8 @@ inline constexpr int kKittyStackDepth = 16;
 // map[(base + r) % rows]. Scrolling the whole screen moves base; scrolling a part
 // of it permutes map. Cells never move for a scroll.
 struct Grid {
-  std::vector<Cell> cells;       // rows * cols
+  std::vector<Cell> cells;       // rows * cols; the alternate screen's stay empty (all
+                                 // blank) until a program first switches to it
   std::vector<uint32_t> map;     // slot -> physical row
   std::vector<uint64_t> gen;     // per physical row: generation of its last change
   std::vector<uint16_t> used;    // per physical row: the cells from this column on are Cell{}
@@ -78,7 +79,8 @@ struct ScreenModel::Impl {
 
   // ScreenModel.cpp
   void ResetAll(int r, int c);
-  void ResetGrid(Grid& grid);
+  void ResetGrid(Grid& grid, bool withCells);
+  void EnsureCells(Grid& grid);  // an empty grid gets its blank cells
   void SoftReset();
   void ResizeTo(int r, int c);
 

@@ -28,7 +28,9 @@ bool ScreenModel::CheckInvariants(std::string* why) const {
   }
   if (m.tabs.size() != size_t(m.cols)) return Fail(why, "tab stops not one per column");
   for (const Grid& g : m.grids) {
-    if (g.cells.size() != size_t(m.rows) * size_t(m.cols) || g.map.size() != size_t(m.rows) ||
+    const bool noCells = g.cells.empty() && &g == &m.grids[1] && m.g != &g;
+    if ((!noCells && g.cells.size() != size_t(m.rows) * size_t(m.cols)) ||
+        g.map.size() != size_t(m.rows) ||
         g.gen.size() != size_t(m.rows) || g.used.size() != size_t(m.rows) || g.base < 0 ||
         g.base >= m.rows)
       return Fail(why, "grid not of the screen's size");
@@ -39,7 +41,7 @@ bool ScreenModel::CheckInvariants(std::string* why) const {
     }
     if (g.saved.row < 0 || g.saved.row >= m.rows || g.saved.col < 0 || g.saved.col >= m.cols)
       return Fail(why, "saved cursor outside the screen");
-    for (int r = 0; r < m.rows; ++r) {
+    for (int r = 0; r < m.rows && !noCells; ++r) {
       const Cell* row = &g.cells[size_t(r) * size_t(m.cols)];
       for (int col = 0; col < m.cols; ++col) {
         const Cell& cell = row[col];

@@ -14,8 +14,9 @@ int ClampCols(int c) { return std::clamp(c, 1, kMaxCols); }
 
 }  // namespace
 
-void ScreenModel::Impl::ResetGrid(Grid& grid) {
-  grid.cells.assign(size_t(rows) * size_t(cols), Cell{});
+void ScreenModel::Impl::ResetGrid(Grid& grid, bool withCells) {
+  if (withCells) grid.cells.assign(size_t(rows) * size_t(cols), Cell{});
+  else std::vector<Cell>().swap(grid.cells);
   grid.map.resize(size_t(rows));
   for (int i = 0; i < rows; ++i) grid.map[size_t(i)] = uint32_t(i);
   grid.gen.assign(size_t(rows), ++generation);
@@ -25,11 +26,19 @@ void ScreenModel::Impl::ResetGrid(Grid& grid) {
   grid.pushed.clear();
 }
 
+void ScreenModel::Impl::EnsureCells(Grid& grid) {
+  if (!grid.cells.empty()) return;
+  grid.cells.assign(size_t(rows) * size_t(cols), Cell{});
+  for (int i = 0; i < rows; ++i) grid.map[size_t(i)] = uint32_t(i);
+  grid.used.assign(size_t(rows), 0);
+  grid.base = 0;
+}
+
 void ScreenModel::Impl::ResetAll(int r, int c) {
   rows = ClampRows(r);
   cols = ClampCols(c);
-  ResetGrid(grids[0]);
-  ResetGrid(grids[1]);
+  ResetGrid(grids[0], true);
+  ResetGrid(grids[1], false);
   g = &grids[0];
   cursor = Cursor{};
   pen = Pen{};
@@ -146,13 +155,19 @@ void ScreenModel::Impl::ResizeTo(int r, int c) {
     const bool shown = &grid == g;  // the screen not shown keeps its top rows
     const int from = shown ? first : 0;
     const int down = shown ? restored : 0;
-    if (from > 0) PushRows(grid, oldRows, oldCols, from);
-    std::vector<std::vector<Cell>> back = PopRows(grid, down);
-    Grid old;
-    old.cells.swap(grid.cells);
-    old.map.swap(grid.map);
-    old.base = grid.base;
-    CopyGrid(oldRows, oldCols, old, grid, from, back, r, c);
+    if (grid.cells.empty()) {  // an alternate screen never used stays without cells
+      grid.map.resize(size_t(r));
+      for (int k = 0; k < r; ++k) grid.map[size_t(k)] = uint32_t(k);
+      grid.base = 0;
+    } else {
+      if (from > 0) PushRows(grid, oldRows, oldCols, from);
+      std::vector<std::vector<Cell>> back = PopRows(grid, down);
+      Grid old;
+      old.cells.swap(grid.cells);
+      old.map.swap(grid.map);
+      old.base = grid.base;
+      CopyGrid(oldRows, oldCols, old, grid, from, back, r, c);
+    }
     grid.gen.assign(size_t(r), generation + 1);
     grid.used.assign(size_t(r), uint16_t(c));
     grid.saved.row = std::clamp(grid.saved.row - from + down, 0, r - 1);
@@ -163,6 +178,7 @@ void ScreenModel::Impl::ResizeTo(int r, int c) {
   cols = c;
   moveGeneration = ++generation;
   for (int i = 0; i < 2; ++i) {
+    if (grids[i].cells.empty()) continue;
     Grid* keep = g;
     g = &grids[i];
     for (int row = 0; row < rows; ++row) FixRow(row);
