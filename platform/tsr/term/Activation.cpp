@@ -84,7 +84,9 @@ void RestoreFromModel() {
     out = m.SerializeRegion(0, 0, m.Rows(), m.Cols());
   } else {
     const RenderState& st = Host.render;
-    for (int r = 0; r < st.rows && r < m.Rows(); ++r) {
+    for (int r = 0; r < st.rows; ++r) {
+      const int row = TermRowOf(st, r);
+      if (row < 0 || row >= m.Rows()) continue;
       const std::uint8_t* t = &st.touched[std::size_t(r) * PcColumns];
       int first = -1, last = -1;
       for (int c = 0; c < PcColumns; ++c) {
@@ -93,7 +95,7 @@ void RestoreFromModel() {
         last = c;
       }
       if (first >= 0 && first < m.Cols())
-        out += m.SerializeRegion(r, first, 1, std::min(last, m.Cols() - 1) - first + 1);
+        out += m.SerializeRegion(row, first, 1, std::min(last, m.Cols() - 1) - first + 1);
     }
     if (out.empty()) out = m.SerializeState();
   }
@@ -172,6 +174,7 @@ void Activate() {
 void Unload() {
   Host.unloaded = true;
   Host.hotLive = false;
+  Host.keys.notAfterEsc = 0;
   termmodel::Cursor cur = Host.model.GetCursor();
   pc::VideoSetCursorPos(0, std::uint8_t(std::min(cur.row, 255)),
                         std::uint8_t(std::min(cur.col, PcColumns - 1)));

@@ -104,7 +104,7 @@ Scan ScanCsi(const std::string& s, std::size_t p, KeyToken& t) {
 
 // What the front of the buffer holds; on Broken, t.raw holds the bytes to
 // give up as Raw.
-Scan ScanToken(const std::string& s, KeyToken& t) {
+Scan ScanToken(const std::string& s, std::uint8_t notAfterEsc, KeyToken& t) {
   t = KeyToken{};
   auto b = std::uint8_t(s[0]);
   if (b != std::uint8_t(kEsc)) {
@@ -138,7 +138,7 @@ Scan ScanToken(const std::string& s, KeyToken& t) {
     t.raw.assign(s, 0, 3);
     return Scan::Complete;
   }
-  if (next == kEsc) {  // Esc Esc: the first one stands alone
+  if (next == kEsc || (notAfterEsc && std::uint8_t(next) == notAfterEsc)) {  // the Esc stands alone
     t.kind = KeyTokenKind::Esc;
     t.raw.assign(1, kEsc);
     return Scan::Complete;
@@ -190,7 +190,7 @@ void FeedKeyInput(KeyInput& in, const char* bytes, std::size_t n, std::int64_t n
 
 bool NextKeyToken(KeyInput& in, std::int64_t nowMs, KeyToken& out) {
   if (in.pending.empty()) return false;
-  Scan r = ScanToken(in.pending, out);
+  Scan r = ScanToken(in.pending, in.notAfterEsc, out);
   if (r == Scan::NeedMore) {
     if (nowMs - in.lastFeedMs < EscTimeoutMs) return false;
     GiveUp(in.pending, out);
@@ -220,6 +220,7 @@ std::int64_t KeyInputWaitMs(const KeyInput& in, std::int64_t nowMs) {
 void ResetKeyInput(KeyInput& in) {
   in.pending.clear();
   in.lastFeedMs = 0;
+  in.notAfterEsc = 0;
 }
 
 }  // namespace termhost

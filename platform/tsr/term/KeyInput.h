@@ -39,6 +39,9 @@ struct KeyToken {
 struct KeyInput {
   std::string pending;
   std::int64_t lastFeedMs = 0;
+  // A byte that never makes an Alt key with an Esc before it (the hot key's
+  // fallback): Esc then that byte is a lone Esc and the byte, however fast.
+  std::uint8_t notAfterEsc = 0;
 };
 
 void FeedKeyInput(KeyInput& in, const char* bytes, std::size_t n, std::int64_t nowMs);

@@ -119,6 +119,7 @@ std::int16_t KitInstall(std::uint16_t hotKeyScan, std::uint16_t shiftMask, std::
   Host.cols = cols;
   Host.model.Reset(rows, cols);
   Host.hot = HotKeyFromScan(std::uint8_t(hotKeyScan), std::uint8_t(shiftMask));
+  Host.keys.notAfterEsc = Host.hot.fallback;
   InstallSignals();
   SetCrashCleanup(CrashCleanup);
   if (!SpawnShell(Host.child, &cooked, rows, cols, Host.listener.path)) return Failed;

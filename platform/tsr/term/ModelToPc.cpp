@@ -15,6 +15,8 @@ int PcRowsFor(int termRows) {
   return termRows < MaxPcRows ? termRows : MaxPcRows;
 }
 
+int PcTopRow(int termRows, int rows) { return termRows > rows ? termRows - rows : 0; }
+
 void SetBiosForActivation(const termmodel::ScreenModel& m, int rows, bool mono) {
   pc::SetBdaByte(pc::BdaVideoMode, mono ? 7 : 3);
   pc::SetBdaWord(pc::BdaColumns, PcColumns);
@@ -22,7 +24,8 @@ void SetBiosForActivation(const termmodel::ScreenModel& m, int rows, bool mono) 
   pc::SetBdaByte(pc::BdaActivePage, 0);
   pc::SetBdaWord(pc::BdaPageOffset, 0);
   termmodel::Cursor cur = m.GetCursor();
-  int row = cur.row < rows ? cur.row : rows - 1;
+  int row = cur.row - PcTopRow(m.Rows(), rows);
+  row = row < 0 ? 0 : row < rows ? row : rows - 1;
   int col = cur.col < PcColumns ? cur.col : PcColumns - 1;
   pc::VideoSetCursorPos(0, std::uint8_t(row), std::uint8_t(col));
   std::uint8_t start = mono ? 0x0B : 0x06, end = mono ? 0x0C : 0x07;
@@ -33,8 +36,9 @@ void SetBiosForActivation(const termmodel::ScreenModel& m, int rows, bool mono) 
 void CopyModelToPc(const termmodel::ScreenModel& m, int rows, std::uint16_t seg, bool mono,
                    std::vector<std::uint8_t>& wide) {
   wide.assign(std::size_t(rows) * PcColumns, 0);
+  const int top = PcTopRow(m.Rows(), rows);
   for (int r = 0; r < rows; ++r) {
-    const termmodel::Cell* row = r < m.Rows() ? m.Row(r) : nullptr;
+    const termmodel::Cell* row = top + r < m.Rows() ? m.Row(top + r) : nullptr;
     for (int c = 0; c < PcColumns; ++c) {
       std::uint8_t ch = ' ', attr = mono ? 0x07 : 0x07;
       if (row && c < m.Cols()) {

@@ -8,14 +8,17 @@
 
 namespace termhost {
 
-// Rows the display memory gets for a terminal of this many rows.
+// Rows the display memory gets for a terminal of this many rows; a taller
+// terminal shows its bottom rows there, so the bar lies on its last row.
 int PcRowsFor(int termRows);
+// The model row that display memory's first row shows.
+int PcTopRow(int termRows, int rows);
 
 // Sets mode (3, or 7 when mono), 80 columns, the row count, page 0 and the
 // cursor from the model. Before the copy: the row count may clear memory.
 void SetBiosForActivation(const termmodel::ScreenModel& m, int rows, bool mono);
 
-// Copies rows x 80 cells into display memory at seg; wide gets WideLeft /
+// Copies the model's bottom rows x 80 cells into display memory at seg; wide gets WideLeft /
 // WideRight where the model holds halves of wide characters.
 void CopyModelToPc(const termmodel::ScreenModel& m, int rows, std::uint16_t seg, bool mono,
                    std::vector<std::uint8_t>& wide);

@@ -70,6 +70,7 @@ void RenderFrame(RenderState& st, const std::uint8_t* cells, const FrameCursor& 
   int atRow = -1, atCol = -1;  // where the terminal's cursor is, -1 unknown
   // A terminal made shorter meanwhile shows the bottom rows: the bar stays in sight.
   const int top = st.rows > st.termRows ? st.rows - st.termRows : 0;
+  const int shift = st.termRows - st.rows;
   const int cols = PcColumns < st.termCols ? PcColumns : st.termCols;
   for (int r = top; r < st.rows; ++r) {
     bool dirty[PcColumns];
@@ -84,7 +85,7 @@ void RenderFrame(RenderState& st, const std::uint8_t* cells, const FrameCursor& 
                std::uint32_t(cells[2 * (i + end - c)] | (cells[2 * (i + end - c) + 1] << 8)) ==
                    st.original[i + end - c])
           ++end;
-        drawer->draw(r, c, end - c, out, drawer->ctx);
+        drawer->draw(r + shift, c, end - c, out, drawer->ctx);
         for (int k = c; k < end; ++k) {
           st.shown[i + k - c] = st.original[i + k - c];
           st.wide[i + k - c] = st.originalWide[i + k - c];
@@ -95,7 +96,7 @@ void RenderFrame(RenderState& st, const std::uint8_t* cells, const FrameCursor& 
         c = end - 1;
         continue;
       }
-      if (atRow != r || atCol != c) MoveTo(out, r - top, c);
+      if (atRow != r || atCol != c) MoveTo(out, r + shift, c);
       if (attr != penAttr) {
         AppendPcAttrSgr(out, attr, st.mono);
         penAttr = attr;
@@ -113,7 +114,7 @@ void RenderFrame(RenderState& st, const std::uint8_t* cells, const FrameCursor& 
                      cursor.col != st.cursor.col || cursor.visible != st.cursor.visible;
   if (!drew && !moved) return;
   if (cursor.visible) {
-    int row = cursor.row - top < st.termRows ? cursor.row - top : st.termRows - 1;
+    int row = cursor.row + shift < st.termRows ? cursor.row + shift : st.termRows - 1;
     int col = cursor.col < st.termCols ? cursor.col : st.termCols - 1;
     MoveTo(out, row < 0 ? 0 : row, col < 0 ? 0 : col);
     out += "\x1b[?25h";

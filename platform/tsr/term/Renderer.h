@@ -31,7 +31,11 @@ struct RenderState {
   FrameCursor cursor;                 // as last sent
 };
 
-// Draws cells [col, col + n) of a row exactly as they were before the
+// The terminal row that display row r is drawn on: display memory lies over
+// the terminal's bottom rows (the bar on the last one), whichever is taller.
+inline int TermRowOf(const RenderState& st, int r) { return r + st.termRows - st.rows; }
+
+// Draws cells [col, col + n) of a terminal row exactly as they were before the
 // activation (from the screen model), then puts DrawingModes back in force.
 struct OriginalDrawer {
   void (*draw)(int row, int col, int n, std::string& out, void* ctx) = nullptr;

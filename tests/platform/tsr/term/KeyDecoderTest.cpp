@@ -181,3 +181,23 @@ TEST(KeyDecoder, PlainBytesPassUpToTheFirstEscOrStopByte) {
   EXPECT_EQ(out, "ls -l\r");
   EXPECT_EQ(in.pending, "\x1b[A\x1c rest");
 }
+
+// Esc and then the hot key's fallback byte, typed faster than the lone-Esc
+// wait: a lone Esc (for the child) and the hot key, never Alt+Ctrl+\.
+TEST(KeyDecoder, EscThenTheFallbackWithinTheWaitIsEscAndTheHotKey) {
+  HotKey hot = HotKeyFromScan(0x1E, 6);
+  KeyInput in;
+  in.notAfterEsc = hot.fallback;
+  FeedKeyInput(in, "\x1b\x1c", 2, 0);
+  KeyToken t;
+  ASSERT_TRUE(NextKeyToken(in, 0, t)) << "no wait: the next byte is there";
+  EXPECT_EQ(t.kind, KeyTokenKind::Esc);
+  EXPECT_EQ(t.raw, "\x1b");
+  ASSERT_TRUE(NextKeyToken(in, 0, t));
+  EXPECT_TRUE(IsHotKey(t, hot));
+  // without a hot key (after the unload) the pair is Alt+Ctrl+\ again
+  KeyInput plain;
+  FeedKeyInput(plain, "\x1b\x1c", 2, 0);
+  ASSERT_TRUE(NextKeyToken(plain, 0, t));
+  EXPECT_EQ(t.kind, KeyTokenKind::Alt);
+}

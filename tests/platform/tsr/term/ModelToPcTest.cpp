@@ -58,3 +58,31 @@ TEST(ModelToPc, BiosDataAreaOfTheActivation) {
   EXPECT_EQ(pc::BdaByte(pc::BdaVideoMode), 7);
   EXPECT_EQ(PcRowsFor(500), MaxPcRows);
 }
+
+// A terminal taller than display memory holds: display memory shows its
+// bottom rows, the bar's row is the terminal's last, and frames are drawn
+// over those rows.
+TEST(ModelToPc, TallerTerminalsShowTheirBottomRows) {
+  pc::ResetPc(pc::VgaColour25Adapter);
+  termmodel::ScreenModel m(250, 80);
+  m.Feed("\x1b[1;1HFIRST\x1b[47;1HTOP\x1b[250;1HLAST\x1b[240;5H");
+  const int rows = PcRowsFor(m.Rows());
+  ASSERT_EQ(rows, MaxPcRows);
+  SetBiosForActivation(m, rows, false);
+  std::vector<std::uint8_t> wide;
+  CopyModelToPc(m, rows, pc::ColourSeg, false, wide);
+  EXPECT_EQ(Ch(rows - 1, 0), 'L') << "the terminal's last row is display memory's last";
+  EXPECT_EQ(Ch(0, 0), 'T') << "its first row is the terminal's row 47";
+  EXPECT_EQ(pc::BdaByte(pc::BdaRowsMinusOne) + 1, rows);
+  pc::HardwareCursor hw = pc::VideoHardwareCursor();
+  EXPECT_EQ(hw.row, 239 - (250 - rows));
+
+  std::vector<std::uint8_t> cells;
+  ReadDisplay(pc::ColourSeg, rows, cells);
+  RenderState st;
+  BeginRender(st, rows, 250, 80, false, cells.data(), wide);
+  cells[2 * std::size_t(rows - 1) * PcColumns] = 'B';
+  std::string out;
+  RenderFrame(st, cells.data(), {rows - 1, 0, false}, out);
+  EXPECT_EQ(out.rfind("\x1b[250;1H", 0), 0u) << "drawn on the terminal's row 250: " << out;
+}

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/tsr/term/TermIo.h"
+#include "tests/platform/tsr/term/InChild.h"
 
 using namespace termhost;
 
@@ -188,4 +189,18 @@ TEST_F(OwnTerminfo, FoldersOfTerminfoDirsAreSearchedToo) {
   EXPECT_EQ(TerminfoColours("tdirs-eight"), -1);
 }
 
+// Not an entry: a FIFO (nobody writes it) and an endless device. Each is
+// passed over at once, and the start goes on without colours from it.
+TEST_F(OwnTerminfo, FifosAndDevicesAreNoEntries) {
+  ASSERT_EQ(mkfifo((dir_ + "/t/tfifo").c_str(), 0600), 0);
+  written_.push_back("tfifo");
+  ASSERT_EQ(symlink("/dev/zero", (dir_ + "/t/tzero").c_str()), 0);
+  written_.push_back("tzero");
+  for (const char* name : {"tfifo", "tzero"}) {
+    int r = testing_support::InChild(5000, [&] { return TerminfoColours(name) == -1 ? 0 : 1; });
+    EXPECT_EQ(r, 0) << name << (r == testing_support::TimedOut ? ": hangs" : r == testing_support::Died ? ": dies" : "");
+  }
+}
+
 }  // namespace
+
