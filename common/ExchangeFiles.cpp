@@ -1,14 +1,13 @@
 #include "common/ExchangeFiles.h"
 
-#include "platform/dos/DosFile.h"
-
 namespace {
 
-// Reads one record's bytes; a short file leaves the rest zero.
-template <std::size_t N>
-bool ReadBlock(DosFile& f, std::uint8_t (&block)[N]) {
-  for (auto& b : block) b = 0;
-  DosRead(f, block, N);
+// Reads the bytes of records in one read; a short file leaves the rest zero.
+template <typename Blocks>
+bool ReadBlock(DosFile& f, Blocks& blocks) {
+  auto* bytes = reinterpret_cast<std::uint8_t*>(&blocks);
+  for (std::size_t i = 0; i < sizeof blocks; ++i) bytes[i] = 0;
+  DosRead(f, bytes, sizeof blocks);
   return !f.failed;
 }
 
@@ -17,23 +16,19 @@ bool ReadBlock(DosFile& f, std::uint8_t (&block)[N]) {
 bool LoadCityTable(PrefixRecord (&table)[CityTableSize], std::string_view fileName) {
   for (PrefixRecord& r : table) ClearRecord(r);
   DosFile f;
-  if (!DosOpenExisting(f, fileName)) return false;
-  bool ok = true;
-  for (PrefixRecord& r : table) {
-    std::uint8_t block[CityFormSize];
-    if (!ReadBlock(f, block)) { ok = false; break; }
-    DecodeCityForm(block, r);
-  }
+  if (!DosOpenFileRead(f, fileName)) return false;
+  static std::uint8_t blocks[CityTableSize][CityFormSize];
+  const bool ok = ReadBlock(f, blocks);
   DosClose(f);
-  if (!ok)
-    for (PrefixRecord& r : table) ClearRecord(r);
+  if (ok)
+    for (int i = 0; i < CityTableSize; ++i) DecodeCityForm(blocks[i], table[i]);
   return ok;
 }
 
 bool LoadLocalRecord(std::string_view fileName, PrefixRecord& rec) {
   ClearRecord(rec);
   DosFile f;
-  if (!DosOpenExisting(f, fileName)) return false;
+  if (!DosOpenFileRead(f, fileName)) return false;
   std::uint8_t block[LocalFormSize];
   const bool ok = ReadBlock(f, block);
   DosClose(f);
@@ -44,5 +39,30 @@ bool LoadLocalRecord(std::string_view fileName, PrefixRecord& rec) {
 bool StoreLocalRecord(std::string_view fileName, const PrefixRecord& rec) {
   std::uint8_t block[LocalFormSize];
   EncodeLocalForm(rec, block);
-  return DosStoreFile(fileName, block, sizeof block);
+  DosStoreRules rules;
+  rules.regularOnly = true;
+  rules.oldSizeMax = static_cast<long>(LocalFormSize);
+  return DosStoreFile(fileName, block, sizeof block, rules);
 }
+
+LocalOpen OpenLocalUpdate(std::string_view fileName, LocalUpdate& update, PrefixRecord& rec) {
+  ClearRecord(rec);
+  bool busy = false;
+  if (!DosOpenLocked(update.file, fileName, busy)) return busy ? LocalOpen::Busy : LocalOpen::Failed;
+  const long size = DosFileSize(update.file);
+  std::uint8_t block[LocalFormSize];
+  LocalOpen result = size > static_cast<long>(LocalFormSize) ? LocalOpen::TooLong
+                     : size < 0 || !ReadBlock(update.file, block) ? LocalOpen::Failed
+                                                                  : LocalOpen::Ok;
+  if (result == LocalOpen::Ok) DecodeLocalForm(block, rec);
+  else DosClose(update.file);
+  return result;
+}
+
+bool StoreLocalUpdate(LocalUpdate& update, std::string_view fileName, const PrefixRecord& rec) {
+  const bool stored = StoreLocalRecord(fileName, rec);
+  DosClose(update.file);
+  return stored;
+}
+
+void CloseLocalUpdate(LocalUpdate& update) { DosClose(update.file); }

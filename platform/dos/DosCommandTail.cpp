@@ -2,13 +2,15 @@
 
 namespace {
 
-// The tail is a list of pieces (main's arguments, or one test string). The
+// Parameters come from main's arguments, one each, or from pieces split at
+// blanks (main's arguments joined the DOS way, or one tail string). The
 // blank that joins two pieces is a separator, so no parameter spans pieces
 // and each piece can be split on its own.
 const char* const* gArgv = nullptr;
 int gArgc = 0;
 std::string_view gTail;
 bool gFromTail = false;
+bool gSplit = false;
 int gCount = 0;
 // where the last parameter handed out ended, for walks in order
 int gCursorParam = 0;
@@ -17,11 +19,12 @@ std::size_t gCursorOffset = 0;
 
 int PieceCount() { return gFromTail ? 1 : (gArgc > 1 ? gArgc - 1 : 0); }
 
-std::string_view Piece(int k) {
-  if (gFromTail) return gTail;
-  const char* s = gArgv[k + 1];
+std::string_view Argument(int i) {
+  const char* s = gArgv[i];
   return s ? std::string_view(s) : std::string_view();
 }
+
+std::string_view Piece(int k) { return gFromTail ? gTail : Argument(k + 1); }
 
 bool IsSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
 
@@ -49,25 +52,35 @@ void Rewind() {
 
 void Count() {
   Rewind();
+  if (!gSplit) {
+    gCount = PieceCount();
+    return;
+  }
   while (!Advance().empty()) {}
   gCount = gCursorParam;
   Rewind();
 }
 
-}  // namespace
-
-void DosSetCommandLine(int argc, const char* const* argv) {
+void Set(int argc, const char* const* argv, bool split) {
   gArgv = argv;
   gArgc = argv ? argc : 0;
   gFromTail = false;
   gTail = {};
+  gSplit = split;
   Count();
 }
+
+}  // namespace
+
+void DosSetArguments(int argc, const char* const* argv) { Set(argc, argv, false); }
+
+void DosSetCommandLine(int argc, const char* const* argv) { Set(argc, argv, true); }
 
 void DosSetCommandTail(std::string_view tail) {
   gArgv = nullptr;
   gArgc = 0;
   gFromTail = true;
+  gSplit = true;
   gTail = tail;
   Count();
 }
@@ -75,8 +88,9 @@ void DosSetCommandTail(std::string_view tail) {
 int DosParamCount() { return gCount; }
 
 std::string_view DosParamStr(int i) {
-  if (i == 0) return !gFromTail && gArgc > 0 && gArgv[0] ? std::string_view(gArgv[0]) : std::string_view();
+  if (i == 0) return !gFromTail && gArgc > 0 ? Argument(0) : std::string_view();
   if (i < 0 || i > gCount) return {};
+  if (!gSplit) return Argument(i);
   if (i <= gCursorParam) Rewind();
   std::string_view p;
   while (gCursorParam < i) p = Advance();

@@ -7,17 +7,27 @@
 #include <cstdlib>
 #include <ctime>
 
-void DosConsoleWrite(std::string_view text) {
+#include "platform/dos/DosText.h"
+
+namespace {
+
+constexpr std::size_t HeldMax = 64 * 1024;
+// room for one piece of text in its UTF-8 form
+constexpr std::size_t PieceMax = 4096;
+
+char gHeld[HeldMax];
+std::size_t gHeldLen = 0;
+bool gBuffered = false;
+
+void WriteFd(int fd, const char* p, std::size_t n) {
   // A reader that has gone away must not kill the program: SIGPIPE is held
   // for the write and a pending one taken back if this write raised it.
   sigset_t pipeSet, old;
   sigemptyset(&pipeSet);
   sigaddset(&pipeSet, SIGPIPE);
   pthread_sigmask(SIG_BLOCK, &pipeSet, &old);
-  const char* p = text.data();
-  std::size_t n = text.size();
   while (n > 0) {
-    const ssize_t put = write(STDOUT_FILENO, p, n);
+    const ssize_t put = write(fd, p, n);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       if (errno == EPIPE && !sigismember(&old, SIGPIPE)) {
@@ -32,10 +42,36 @@ void DosConsoleWrite(std::string_view text) {
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
-void DosConsoleWriteLine(std::string_view text) {
-  DosConsoleWrite(text);
-  DosConsoleWrite("\n");
+void FlushHeld() {
+  if (gHeldLen) WriteFd(STDOUT_FILENO, gHeld, gHeldLen);
+  gHeldLen = 0;
 }
+
+void PutOutside(int fd, const char* p, std::size_t n) {
+  if (fd != STDOUT_FILENO || !gBuffered) return WriteFd(fd, p, n);
+  if (gHeldLen + n > HeldMax) FlushHeld();
+  if (n > HeldMax) return WriteFd(fd, p, n);
+  for (std::size_t i = 0; i < n; ++i) gHeld[gHeldLen + i] = p[i];
+  gHeldLen += n;
+}
+
+// Converts text piece by piece into its outside form.
+void Put(int fd, std::string_view text, bool lineEnd) {
+  if (fd == STDERR_FILENO) FlushHeld();  // keeps the order of the two streams
+  constexpr std::size_t Chars = (PieceMax - DosLineEndBytesMax) / DosTextBytesMax;
+  char out[PieceMax];
+  do {
+    const std::string_view piece = text.substr(0, Chars);
+    text.remove_prefix(piece.size());
+    PutOutside(fd, out, DosTextToOutside(piece, lineEnd && text.empty(), out));
+  } while (!text.empty());
+}
+
+}  // namespace
+
+void DosConsoleWrite(std::string_view text) { Put(STDOUT_FILENO, text, false); }
+
+void DosConsoleWriteLine(std::string_view text) { Put(STDOUT_FILENO, text, true); }
 
 void DosConsoleWriteInt(long value) {
   char digits[24];
@@ -46,4 +82,15 @@ void DosConsoleWriteInt(long value) {
   DosConsoleWrite(std::string_view(digits + i, sizeof digits - i));
 }
 
-void DosExit(int code) { std::exit(code); }
+void DosConsoleWriteError(std::string_view text) { Put(STDERR_FILENO, text, false); }
+
+void DosConsoleWriteErrorLine(std::string_view text) { Put(STDERR_FILENO, text, true); }
+
+void DosConsoleBuffered() { gBuffered = true; }
+
+void DosConsoleFlush() { FlushHeld(); }
+
+void DosExit(int code) {
+  FlushHeld();
+  std::exit(code);
+}

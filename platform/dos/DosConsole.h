@@ -1,9 +1,18 @@
 #pragma once
-// The console (standard output) and the end of a program.
-// Lines end in "\n"; bytes are written as they are, without a character set
-// conversion. Output is not buffered, so it keeps its order with anything
-// else written to the terminal. A console that has gone away (a closed pipe)
-// does not stop the program: the output is dropped.
+// The console and the end of a program.
+//
+// Text is code page 437 (DosText.h says how each platform shows it; on Linux
+// the characters 0 to 31 and 127 appear as their glyphs, never as control
+// bytes). Lines end through DosConsoleWriteLine alone.
+//
+// Two streams: ordinary output, and the error stream for error messages and
+// for a usage text shown because the arguments were wrong. On Linux the
+// error stream is standard error; on DOS both are the console (standard
+// output), where DOS programs write their messages.
+//
+// Output is written at once unless DosConsoleBuffered was called; a console
+// that has gone away (a closed pipe) does not stop the program: the output
+// is dropped.
 #include <string_view>
 
 void DosConsoleWrite(std::string_view text);
@@ -12,5 +21,16 @@ void DosConsoleWriteLine(std::string_view text = {});
 // Integer in decimal, a leading '-' when negative, no padding.
 void DosConsoleWriteInt(long value);
 
-// Ends the program with the exit code.
+void DosConsoleWriteError(std::string_view text);
+void DosConsoleWriteErrorLine(std::string_view text = {});
+
+// From now on ordinary output is collected (64 KiB on Linux) and written
+// when the buffer is full, before anything goes to the error stream, at
+// DosConsoleFlush and at DosExit. For programs that write much and own the
+// terminal alone while they run.
+void DosConsoleBuffered();
+void DosConsoleFlush();
+
+// Ends the program with the exit status (0 done, 1 error, 2 usage); output
+// still held is written first.
 [[noreturn]] void DosExit(int code);

@@ -1,49 +1,93 @@
 #include "platform/dos/DosFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/dos/DosNames.h"
+#include "platform/dos/DosTestSwitches.h"
+#include "platform/dos/DosText.h"
 
 namespace {
 
 constexpr long AppendScanBytes = DosAppendScanBytes;  // DOS looks for Ctrl-Z in the last block
 
+// Read-ahead lent to open files: large reads make long texts cheap. Files
+// beyond the pool use the record's own small buffer.
+constexpr std::uint32_t PoolBufferSize = 64 * 1024;
+constexpr int PoolBuffers = 2;
+unsigned char gPool[PoolBuffers][PoolBufferSize];
+bool gPoolLent[PoolBuffers] = {};
+
 // A file without any write permission bit is read-only, also for root, as
 // the DOS read-only attribute is for every program.
 bool IsReadOnly(const struct stat& st) { return (st.st_mode & 0222) == 0; }
 
-void Reset(DosFile& f, int handle) {
-  f.handle = handle;
-  f.failed = false;
-  f.bufPos = f.bufFill = 0;
-  f.physicalEnd = false;
-  f.appendStart = -1;
-  f.cutLength = 0;
+void ReturnBuffer(DosFile& f) {
+  if (f.pool > 0) gPoolLent[f.pool - 1] = false;
+  f.pool = 0;
 }
 
-// Opens name in its resolved directory; existing says whether the entry must
-// already be there.
-bool OpenAt(DosFile& f, std::string_view name, int flags, bool existing) {
+void Reset(DosFile& f, int handle) {
+  ReturnBuffer(f);
+  f.handle = handle;
+  f.failed = false;
+  f.sawNul = false;
+  f.physicalEnd = false;
+  f.bufPos = f.bufFill = 0;
+  f.buf = f.buffer;
+  f.bufSize = DosBufferSize;
+  f.taken = 0;
+  f.peeked = -1;
+  f.peekedBytes = 0;
+  f.appendStart = -1;
+  f.cutLength = 0;
+  if (handle < 0) return;
+  for (int i = 0; i < PoolBuffers; ++i) {
+    if (gPoolLent[i]) continue;
+    gPoolLent[i] = true;
+    f.pool = static_cast<std::uint8_t>(i + 1);
+    f.buf = gPool[i];
+    f.bufSize = PoolBufferSize;
+    break;
+  }
+}
+
+// What an open asks of the entry.
+enum class Want { RegularFile, AnyButDirectory, NewOrRegular };
+
+bool Acceptable(const struct stat& st, Want want) {
+  if (S_ISDIR(st.st_mode)) return false;
+  return want == Want::AnyButDirectory || S_ISREG(st.st_mode);
+}
+
+// Opens name in its resolved directory. Never waits for a pipe's other end:
+// the open is non-blocking, the reads and writes after it are not.
+bool OpenAt(DosFile& f, std::string_view name, int flags, Want want) {
   Reset(f, -1);
   DosPath path;
   if (!DosResolvePath(name, path)) return false;
   // checked before the open, which may empty the file
   const bool writing = (flags & O_ACCMODE) != O_RDONLY;
   struct stat st;
-  bool ok = path.exists ? fstatat(path.dirFd, path.entry, &st, 0) == 0 && !S_ISDIR(st.st_mode) &&
+  bool ok = path.exists ? fstatat(path.dirFd, path.entry, &st, 0) == 0 && Acceptable(st, want) &&
                               !(writing && IsReadOnly(st))
-                        : !existing;
-  const int fd = ok ? openat(path.dirFd, path.entry, flags | O_CLOEXEC, 0666) : -1;
+                        : want == Want::NewOrRegular;
+  const int fd = ok ? openat(path.dirFd, path.entry, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666) : -1;
   DosReleasePath(path);
   if (fd < 0) return false;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {  // the entry may have changed meanwhile
+  const int fl = fcntl(fd, F_GETFL);
+  // the entry may have changed meanwhile
+  if (fstat(fd, &st) != 0 || !Acceptable(st, want) || fl < 0 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
     close(fd);
     return false;
   }
@@ -53,9 +97,10 @@ bool OpenAt(DosFile& f, std::string_view name, int flags, bool existing) {
 
 // Moves the kernel position back to the logical one before a seek or write.
 bool DropReadAhead(DosFile& f) {
-  const long ahead = f.bufFill - f.bufPos;
+  const long ahead = static_cast<long>(f.bufFill - f.bufPos);
   f.bufPos = f.bufFill = 0;
   f.physicalEnd = false;
+  f.peekedBytes = 0;
   return ahead == 0 || lseek(f.handle, -ahead, SEEK_CUR) >= 0;
 }
 
@@ -77,17 +122,28 @@ bool WriteAll(int fd, const void* data, std::size_t n) {
   return true;
 }
 
-// Refills the read-ahead; false at the physical end or on an error.
-bool Fill(DosFile& f) {
-  if (f.bufPos < f.bufFill) return true;
-  if (f.handle < 0 || f.physicalEnd) return false;
-  const ssize_t got = ReadSome(f.handle, f.buffer, DosBufferSize);
+// Makes at least need bytes of read-ahead available where the file still
+// has them; false when none is left.
+bool Fill(DosFile& f, std::uint32_t need = 1) {
+  std::uint32_t have = f.bufFill - f.bufPos;
+  if (have >= need) return true;
+  if (f.handle < 0 || f.physicalEnd) return have > 0;
+  if (have) std::memmove(f.buf, f.buf + f.bufPos, have);
   f.bufPos = 0;
-  f.bufFill = got > 0 ? static_cast<std::uint16_t>(got) : 0;
-  if (got < 0) f.failed = true;
-  if (got <= 0) f.physicalEnd = true;
-  return got > 0;
+  f.bufFill = have;
+  while (f.bufFill < need) {
+    const ssize_t got = ReadSome(f.handle, f.buf + f.bufFill, f.bufSize - f.bufFill);
+    if (got < 0) f.failed = true;
+    if (got <= 0) {
+      f.physicalEnd = true;
+      break;
+    }
+    f.bufFill += static_cast<std::uint32_t>(got);
+  }
+  return f.bufFill > 0;
 }
+
+bool IsLineEndByte(unsigned char b) { return b == '\r' || b == '\n'; }
 
 // Cuts the file at the first Ctrl-Z of its last 128 bytes, if any, and keeps
 // what it cut off.
@@ -117,6 +173,22 @@ bool CutAtEndMark(DosFile& f) {
   f.cutLength = static_cast<std::uint8_t>(st.st_size - at);
   std::memcpy(f.cut, mark, f.cutLength);
   return true;
+}
+
+void Pause(long nanoseconds) {
+  timespec t{0, nanoseconds};
+  while (nanosleep(&t, &t) != 0 && errno == EINTR) {}
+}
+
+// An exclusive lock on the open file, waited for a few seconds at most.
+constexpr int LockTries = 2500;  // of 2 ms each
+bool LockFile(int fd) {
+  for (int i = 0; i < LockTries; ++i) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    Pause(2'000'000);
+  }
+  return false;
 }
 
 // Interrupt signals are held back while a store is under way, so that it
@@ -176,58 +248,198 @@ bool WriteStream(int dir, const char* entry, const void* data, std::size_t n) {
 }
 
 unsigned gStoreCounter = 0;
+bool gNameless = true;  // temporaries without a name, where the file system makes them
 
-// A new file beside the target; a name left over from an earlier run that
-// was killed is passed by.
-int CreateTemporary(int dir, char (&tmp)[64]) {
+constexpr const char* TemporaryPattern = ".store-%ld-%u.tmp";
+
+// The process that made a temporary name of ours, or 0 when it is none.
+long TemporaryOwner(const char* name) {
+  long pid = 0;
+  unsigned n = 0;
+  char tail[8] = {};
+  if (std::sscanf(name, ".store-%ld-%u.tm%7s", &pid, &n, tail) != 3 || std::strcmp(tail, "p") != 0) return 0;
+  char again[64];
+  std::snprintf(again, sizeof again, TemporaryPattern, pid, n);
+  return std::strcmp(again, name) == 0 && pid > 0 ? pid : 0;
+}
+
+// Removes the temporaries that stores of dead processes left in dir.
+void RemoveStaleTemporaries(int dir) {
+  const int list = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (list < 0) return;  // a folder we may only enter
+  alignas(8) char buf[4096];
+  for (;;) {
+    const ssize_t n = getdents64(list, buf, sizeof buf);
+    if (n <= 0) break;
+    for (ssize_t off = 0; off < n;) {
+      const auto* d = reinterpret_cast<const struct dirent64*>(buf + off);
+      off += d->d_reclen;
+      const long pid = TemporaryOwner(d->d_name);
+      if (pid && pid != getpid() && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        unlinkat(dir, d->d_name, 0);
+    }
+  }
+  close(list);
+}
+
+// A new named file beside the target; a name left over from an earlier run
+// that is still running is passed by.
+int CreateNamedTemporary(int dir, char (&tmp)[64]) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::snprintf(tmp, sizeof tmp, ".store-%ld-%u.tmp", static_cast<long>(getpid()), gStoreCounter++);
+    std::snprintf(tmp, sizeof tmp, TemporaryPattern, static_cast<long>(getpid()), gStoreCounter++);
     const int fd = openat(dir, tmp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
 }
 
+// A temporary file being written: either without a name (fd open, to be
+// linked in) or under the name tmp.
+struct Temporary {
+  int fd = -1;
+  bool nameless = false;
+  char tmp[64] = {};
+};
+
+// Writes the data into a new temporary beside the target and flushes it.
 // old: the file being replaced, whose owner and permission bits the new one
 // takes (the owner only where we may give it away, as root may).
-bool WriteTemporary(int dir, char (&tmp)[64], const void* data, std::size_t n,
-                    const struct stat* old) {
-  const int fd = CreateTemporary(dir, tmp);
-  if (fd < 0) return false;
-  if (old && fchown(fd, old->st_uid, old->st_gid) != 0) {}  // not ours to give: keep ours
-  bool ok = (!old || fchmod(fd, old->st_mode & 07777) == 0) && WriteAll(fd, data, n) && fsync(fd) == 0;
-  if (close(fd) != 0) ok = false;
-  if (!ok) unlinkat(dir, tmp, 0);
+bool WriteTemporary(int dir, Temporary& t, const void* data, std::size_t n, const struct stat* old) {
+  t = Temporary{};
+  if (gNameless) t.fd = openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  t.nameless = t.fd >= 0;
+  if (!t.nameless) t.fd = CreateNamedTemporary(dir, t.tmp);
+  if (t.fd < 0) return false;
+  if (old && fchown(t.fd, old->st_uid, old->st_gid) != 0) {}  // not ours to give: keep ours
+  bool ok = (!old || fchmod(t.fd, old->st_mode & 07777) == 0) && WriteAll(t.fd, data, n) && fsync(t.fd) == 0;
+  if (!ok) {
+    close(t.fd);
+    if (!t.nameless) unlinkat(dir, t.tmp, 0);
+    t.fd = -1;
+  }
   return ok;
 }
 
-// Gives the temporary file the name unless an entry of that name is there.
-// File systems without a rename that refuses to replace take a second link.
-DosNewFile PlaceNew(int dir, const char* tmp, const char* entry) {
-  int rc = renameat2(dir, tmp, dir, entry, RENAME_NOREPLACE);
-  bool placed = rc == 0;
-  if (rc != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
-    rc = linkat(dir, tmp, dir, entry, 0);
-    placed = false;  // the temporary name is still there
+// Gives a nameless temporary the name entry; never replaces an entry.
+bool LinkNameless(const Temporary& t, int dir, const char* entry) {
+  char self[64];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", t.fd);
+  return linkat(AT_FDCWD, self, dir, entry, AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Gives the temporary the name unless an entry of that name is there. File
+// systems without a rename that refuses to replace take a second link.
+// Closes the temporary.
+DosNewFile PlaceNew(int dir, Temporary& t, const char* entry) {
+  int rc, err;
+  if (t.nameless) {
+    rc = LinkNameless(t, dir, entry) ? 0 : -1;
+    err = errno;
+  } else {
+    rc = renameat2(dir, t.tmp, dir, entry, RENAME_NOREPLACE);
+    bool placed = rc == 0;
+    if (rc != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+      rc = linkat(dir, t.tmp, dir, entry, 0);
+      placed = false;  // the temporary name is still there
+    }
+    err = errno;
+    if (!placed) unlinkat(dir, t.tmp, 0);
   }
-  const int err = errno;
-  if (!placed) unlinkat(dir, tmp, 0);
+  if (close(t.fd) != 0 && rc == 0) rc = -1, err = EIO;
   if (rc == 0) return DosNewFile::Created;
   return err == EEXIST ? DosNewFile::Exists : DosNewFile::Failed;
 }
 
+// Puts the temporary in the place of entry, replacing it. A nameless one
+// gets a name for the moment of the rename. Closes the temporary.
+bool PlaceOver(int dir, Temporary& t, const char* entry) {
+  if (t.nameless) {
+    for (int attempt = 0; attempt < 100 && t.nameless; ++attempt) {
+      std::snprintf(t.tmp, sizeof t.tmp, TemporaryPattern, static_cast<long>(getpid()), gStoreCounter++);
+      if (LinkNameless(t, dir, t.tmp)) t.nameless = false;
+      else if (errno != EEXIST) break;
+    }
+    if (t.nameless) {
+      close(t.fd);
+      return false;
+    }
+  }
+  bool ok = close(t.fd) == 0;
+  ok = ok && renameat(dir, t.tmp, dir, entry) == 0;
+  if (!ok) unlinkat(dir, t.tmp, 0);
+  return ok;
+}
+
+// Writes data into a temporary of dir, by the nameless way when the system
+// allows it to the end, else by the named one.
+template <typename Place>
+auto Store(int dir, const void* data, std::size_t n, const struct stat* old, Place place,
+           decltype(place(std::declval<Temporary&>())) failed) {
+  RemoveStaleTemporaries(dir);
+  Temporary t;
+  if (!WriteTemporary(dir, t, data, n, old)) return failed;
+  if (t.nameless) {
+    // a system without /proc cannot link it in: the named way instead
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", t.fd);
+    if (access(self, F_OK) != 0) {
+      close(t.fd);
+      const bool keep = gNameless;
+      gNameless = false;
+      const bool ok = WriteTemporary(dir, t, data, n, old);
+      gNameless = keep;
+      if (!ok) return failed;
+    }
+  }
+  return place(t);
+}
+
 }  // namespace
 
-bool DosOpenExisting(DosFile& f, std::string_view name) { return OpenAt(f, name, O_RDWR, true); }
+void DosUseNamelessTemporaries(bool use) { gNameless = use; }
 
-bool DosOpenRead(DosFile& f, std::string_view name) { return OpenAt(f, name, O_RDONLY, true); }
+bool DosOpenExisting(DosFile& f, std::string_view name) {
+  return OpenAt(f, name, O_RDWR, Want::AnyButDirectory);
+}
+
+bool DosOpenLocked(DosFile& f, std::string_view name, bool& busy) {
+  busy = false;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (!OpenAt(f, name, O_RDWR, Want::RegularFile)) return false;
+    if (!LockFile(f.handle)) {
+      busy = true;
+      DosClose(f);
+      return false;
+    }
+    // a store may have put a new file in the place of the one we waited for
+    DosPath path;
+    struct stat held, now;
+    bool same = false;
+    if (DosResolvePath(name, path)) {
+      same = path.exists && fstat(f.handle, &held) == 0 && fstatat(path.dirFd, path.entry, &now, 0) == 0 &&
+             held.st_dev == now.st_dev && held.st_ino == now.st_ino;
+      DosReleasePath(path);
+    }
+    if (same) return true;
+    DosClose(f);
+  }
+  return false;
+}
+
+bool DosOpenFileRead(DosFile& f, std::string_view name) {
+  return OpenAt(f, name, O_RDONLY, Want::RegularFile);
+}
+
+bool DosOpenRead(DosFile& f, std::string_view name) {
+  return OpenAt(f, name, O_RDONLY, Want::AnyButDirectory);
+}
 
 bool DosCreate(DosFile& f, std::string_view name) {
-  return OpenAt(f, name, O_RDWR | O_CREAT | O_TRUNC, false);
+  return OpenAt(f, name, O_RDWR | O_CREAT | O_TRUNC, Want::NewOrRegular);
 }
 
 bool DosOpenAppend(DosFile& f, std::string_view name) {
-  if (!OpenAt(f, name, O_RDWR | O_APPEND, true)) return false;
+  if (!OpenAt(f, name, O_RDWR | O_APPEND, Want::RegularFile)) return false;
   if (!CutAtEndMark(f)) {
     DosClose(f);
     return false;
@@ -256,24 +468,23 @@ bool DosFileExists(std::string_view name) {
   return found;
 }
 
-bool DosStoreFile(std::string_view name, const void* data, std::size_t n) {
+bool DosStoreFile(std::string_view name, const void* data, std::size_t n, DosStoreRules rules) {
   HeldSignals held;
   DosPath path;
   if (!DosResolvePath(name, path)) return false;
-  if (path.exists && IsStream(path.dirFd, path.entry)) {
+  if (path.exists && !rules.regularOnly && IsStream(path.dirFd, path.entry)) {
     const bool written = WriteStream(path.dirFd, path.entry, data, n);
     DosReleasePath(path);
     return written;
   }
   struct stat old;
-  bool ok = !path.exists || MayReplace(path.dirFd, path.entry, old);
-  char tmp[64];
-  ok = ok && WriteTemporary(path.dirFd, tmp, data, n, path.exists ? &old : nullptr);
-  if (ok && renameat(path.dirFd, tmp, path.dirFd, path.entry) != 0) {
-    unlinkat(path.dirFd, tmp, 0);
-    ok = false;
-  }
-  if (ok) fsync(path.dirFd);  // the rename itself; a directory we may only enter cannot be synced
+  bool ok = !path.exists || (MayReplace(path.dirFd, path.entry, old) &&
+                             (rules.oldSizeMax < 0 || old.st_size <= rules.oldSizeMax));
+  const int dir = path.dirFd;
+  const char* entry = path.entry;
+  ok = ok && Store(dir, data, n, path.exists ? &old : nullptr,
+                   [&](Temporary& t) { return PlaceOver(dir, t, entry); }, false);
+  if (ok) fsync(dir);  // the rename itself; a directory we may only enter cannot be synced
   DosReleasePath(path);
   return ok;
 }
@@ -283,13 +494,43 @@ DosNewFile DosStoreNewFile(std::string_view name, const void* data, std::size_t 
   DosPath path;
   if (!DosResolvePath(name, path)) return DosNewFile::Failed;
   DosNewFile result = DosNewFile::Exists;
-  char tmp[64];
+  const int dir = path.dirFd;
+  const char* entry = path.entry;
   if (!path.exists)
-    result = WriteTemporary(path.dirFd, tmp, data, n, nullptr) ? PlaceNew(path.dirFd, tmp, path.entry)
-                                                               : DosNewFile::Failed;
-  if (result == DosNewFile::Created) fsync(path.dirFd);  // the new entry
+    result = Store(dir, data, n, nullptr, [&](Temporary& t) { return PlaceNew(dir, t, entry); },
+                   DosNewFile::Failed);
+  if (result == DosNewFile::Created) fsync(dir);  // the new entry
   DosReleasePath(path);
   return result;
+}
+
+DosNewFile DosStoreNewText(std::string_view name, const std::string_view* lines, std::size_t count) {
+  static char image[4096];
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (n + lines[i].size() * DosTextBytesMax + DosLineEndBytesMax > sizeof image) return DosNewFile::Failed;
+    n += DosTextToOutside(lines[i], true, image + n);
+  }
+  return DosStoreNewFile(name, image, n);
+}
+
+bool DosAppendTextLine(std::string_view name, std::string_view text) {
+  constexpr std::size_t LineMax = 1024;
+  static char line[LineMax * DosTextBytesMax + DosLineEndBytesMax];
+  if (text.size() > LineMax) return false;
+  const std::size_t n = DosTextToOutside(text, true, line);
+  HeldSignals held;
+  DosFile f;
+  if (!OpenAt(f, name, O_RDWR | O_APPEND, Want::RegularFile)) return false;
+  // the lock keeps the end-mark cut and the line of one program together
+  bool ok = LockFile(f.handle) && CutAtEndMark(f);
+  if (ok) {
+    ssize_t put;
+    do put = write(f.handle, line, n); while (put < 0 && errno == EINTR);
+    ok = put == static_cast<ssize_t>(n) && fdatasync(f.handle) == 0;
+    if (!ok) DosUndoAppend(f);
+  }
+  return DosClose(f) && ok;
 }
 
 bool DosSync(DosFile& f) {
@@ -310,6 +551,7 @@ bool DosSeek(DosFile& f, long offset) {
   if (f.handle < 0 || offset < 0) return false;
   f.bufPos = f.bufFill = 0;
   f.physicalEnd = false;
+  f.peekedBytes = 0;
   return lseek(f.handle, offset, SEEK_SET) >= 0;
 }
 
@@ -321,11 +563,12 @@ std::size_t DosRead(DosFile& f, void* data, std::size_t n) {
   if (f.handle < 0) return 0;
   auto* out = static_cast<unsigned char*>(data);
   std::size_t done = 0;
+  f.peekedBytes = 0;
   if (f.bufPos < f.bufFill) {  // what the text reads fetched ahead comes first
     std::size_t take = f.bufFill - f.bufPos;
     if (take > n) take = n;
-    std::memcpy(out, f.buffer + f.bufPos, take);
-    f.bufPos = static_cast<std::uint16_t>(f.bufPos + take);
+    std::memcpy(out, f.buf + f.bufPos, take);
+    f.bufPos += static_cast<std::uint32_t>(take);
     done = take;
   }
   while (done < n) {
@@ -347,14 +590,28 @@ bool DosWrite(DosFile& f, const void* data, std::size_t n) {
 }
 
 int DosTextPeek(DosFile& f) {
+  if (f.peekedBytes) return f.peeked;
   if (!Fill(f)) return -1;
-  const unsigned char c = f.buffer[f.bufPos];
-  return c == DosCtrlZ ? -1 : c;
+  const unsigned char b = f.buf[f.bufPos];
+  if (b == DosCtrlZ) return -1;
+  std::uint8_t ch = b;
+  std::size_t took = 1;
+  if (b >= 0x80) {
+    Fill(f, 4);
+    took = DosTextDecode(f.buf + f.bufPos, f.bufFill - f.bufPos, true, ch);
+  }
+  f.peeked = ch;
+  f.peekedBytes = static_cast<std::uint8_t>(took);
+  return ch;
 }
 
 int DosTextGet(DosFile& f) {
   const int c = DosTextPeek(f);
-  if (c >= 0) ++f.bufPos;
+  if (c < 0) return c;
+  if (c == 0 && f.peekedBytes == 1) f.sawNul = true;
+  f.bufPos += f.peekedBytes;
+  f.taken += f.peekedBytes;
+  f.peekedBytes = 0;
   return c;
 }
 
@@ -362,13 +619,35 @@ bool DosTextAtEnd(DosFile& f) { return DosTextPeek(f) < 0; }
 
 bool DosTextAtLineEnd(DosFile& f) {
   const int c = DosTextPeek(f);
-  return c < 0 || c == '\r' || c == '\n';
+  return c < 0 || (f.peekedBytes == 1 && IsLineEndByte(static_cast<unsigned char>(c)));
 }
 
 void DosTextSkipLine(DosFile& f) {
-  while (!DosTextAtLineEnd(f)) DosTextGet(f);
-  if (DosTextGet(f) == '\r' && DosTextPeek(f) == '\n') DosTextGet(f);
+  // Line ends and the end mark are single bytes that no UTF-8 sequence
+  // holds, so the rest of a line is passed over without decoding it.
+  f.peekedBytes = 0;
+  while (Fill(f)) {
+    const unsigned char* p = f.buf + f.bufPos;
+    const unsigned char* end = f.buf + f.bufFill;
+    const unsigned char* q = p;
+    bool stop = false;
+    for (; q < end; ++q) {
+      if (*q >= 0x20) continue;
+      if (*q == 0) f.sawNul = true;
+      if (IsLineEndByte(*q) || *q == DosCtrlZ) {
+        stop = true;
+        break;
+      }
+    }
+    f.bufPos += static_cast<std::uint32_t>(q - p);
+    f.taken += q - p;
+    if (stop) break;
+  }
+  if (DosTextAtEnd(f)) return;
+  if (DosTextGet(f) == '\r' && DosTextPeek(f) == '\n' && f.peekedBytes == 1) DosTextGet(f);
 }
+
+long DosTextTaken(const DosFile& f) { return f.taken; }
 
 bool DosReadLine(DosFile& f, char* text, std::size_t cap, std::size_t& len) {
   len = 0;

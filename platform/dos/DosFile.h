@@ -1,6 +1,7 @@
 #pragma once
-// DOS file services over the Linux file system: the programs' only way to
-// files. Names are DOS names (DosNames.h). Nothing here allocates memory.
+// DOS file services over the host file system: the programs' only way to
+// files. Names are DOS names (DosNames.h), used whole. Nothing here
+// allocates memory.
 //
 // A file without any write permission bit is read-only, for every user
 // (root included), as DOS's read-only attribute: opening it for writing,
@@ -9,7 +10,8 @@
 // A DosFile is a plain record; open it with one of the Open/Create calls,
 // close it with DosClose. Every call on a file that is not open fails.
 // Reads and writes retry on interrupted or short transfers; a write that
-// cannot be completed is reported, never taken for success.
+// cannot be completed is reported, never taken for success. No open waits
+// for a pipe's other end.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -21,10 +23,19 @@ inline constexpr std::size_t DosAppendScanBytes = 128;  // where an append looks
 struct DosFile {
   int handle = -1;
   bool failed = false;        // a read or a write has failed since the open
-  // read-ahead for the text and byte reads; DosSeek and writes drop it
-  std::uint16_t bufPos = 0;
-  std::uint16_t bufFill = 0;
+  bool sawNul = false;        // a text read has passed a NUL byte
+  // read-ahead for the text and byte reads; DosSeek and writes drop it.
+  // The platform may lend a larger buffer than the record's own.
   bool physicalEnd = false;   // the last read hit the end of the file
+  std::uint8_t pool = 0;      // which lent buffer, 0: the record's own
+  std::uint32_t bufPos = 0;
+  std::uint32_t bufFill = 0;
+  std::uint32_t bufSize = DosBufferSize;
+  unsigned char* buf = nullptr;
+  long taken = 0;             // bytes the text reads have taken
+  // the character DosTextPeek decoded, and how many bytes it spans
+  int peeked = -1;
+  std::uint8_t peekedBytes = 0;
   unsigned char buffer[DosBufferSize];
   // what DosOpenAppend found, for DosUndoAppend: where the appended text
   // starts and the bytes it cut off there (the end mark and what followed)
@@ -35,11 +46,22 @@ struct DosFile {
 
 // --- opening and closing ---------------------------------------------------
 
-// An existing file, for reading and writing, positioned at its start. A file
-// that may only be read, a directory or a missing file: false. This is how
-// exchange files are opened.
+// An existing file, for reading and writing, positioned at its start. A
+// file that may only be read, a directory or a missing file: false.
 bool DosOpenExisting(DosFile& f, std::string_view name);
-// An existing file, for reading only (text files that are only read).
+// An existing regular file for reading and writing (a pipe or a device:
+// false), held for this program alone until
+// DosClose: a second DosOpenLocked of the same file, from any program,
+// waits for it (a few seconds at most, then false with busy set). The name
+// is checked to still lead to the locked file, so that a store that
+// replaced the file meanwhile is seen. For read-modify-write cycles that
+// must not lose each other's changes.
+bool DosOpenLocked(DosFile& f, std::string_view name, bool& busy);
+// An existing regular file, for reading only (exchange files that are only
+// read). A directory, a pipe or a device: false.
+bool DosOpenFileRead(DosFile& f, std::string_view name);
+// Anything that can be read but a directory: a file, a pipe, a device
+// (texts). A pipe with no writer reads as empty, never waits.
 bool DosOpenRead(DosFile& f, std::string_view name);
 // Creates the file for reading and writing, replacing (emptying) any file of
 // that name. Not atomic: use DosStoreFile to replace a file's contents.
@@ -59,17 +81,26 @@ bool DosClose(DosFile& f);
 // True when name resolves to an existing entry that is not a directory.
 bool DosFileExists(std::string_view name);
 
+// What a store may replace.
+struct DosStoreRules {
+  bool regularOnly = false;   // only a regular file or no file at all
+  long oldSizeMax = -1;       // an existing file larger than this is kept (-1: any)
+};
+
 // Replaces the whole file with the n bytes of data, atomically: written to a
-// new file in the same directory, flushed to disk, renamed over the old one.
-// On failure (false) the old file is exactly as it was and the temporary
-// file is gone. Interrupt signals wait until the store is over; a file size
-// limit (SIGXFSZ) makes it fail rather than end the program. A new file
-// gets the upper-cased name; a replaced one keeps its name, permission
-// bits and (where the user may give it) its owner. A symbolic link in the
-// last component is replaced by the file. An existing device or pipe
-// (/dev/null, /dev/stdout) is not replaced but written to; false when it
-// takes less than all of the data or a pipe has no reader.
-bool DosStoreFile(std::string_view name, const void* data, std::size_t n);
+// new file in the same directory, flushed to disk, then put in the old one's
+// place. On failure (false) the old file is exactly as it was, and no file
+// of ours is left, not even after a crash or a kill (where the file system
+// can make a file without a name; elsewhere the names that killed stores
+// left are removed by the next store in that folder). Interrupt signals wait
+// until the store is over; a file size limit (SIGXFSZ) makes it fail rather
+// than end the program. A new file gets the name as given; a replaced one
+// keeps its name, permission bits and (where the user may give it) its
+// owner. A symbolic link in the last component is replaced by the file.
+// Unless the rules forbid it, an existing device or pipe (/dev/null,
+// /dev/stdout) is not replaced but written to; false when it takes less than
+// all of the data or a pipe has no reader.
+bool DosStoreFile(std::string_view name, const void* data, std::size_t n, DosStoreRules rules = {});
 
 // How DosStoreNewFile ended.
 enum class DosNewFile { Created, Exists, Failed };
@@ -80,6 +111,17 @@ enum class DosNewFile { Created, Exists, Failed };
 // new file in the same directory, flushed to disk, then given the name in a
 // way that never replaces an entry. Failed leaves no file behind.
 DosNewFile DosStoreNewFile(std::string_view name, const void* data, std::size_t n);
+// The same for a text of whole lines, each in the platform's text form
+// (DosText.h) with its line end.
+DosNewFile DosStoreNewText(std::string_view name, const std::string_view* lines, std::size_t count);
+
+// Appends text and a line end, in the platform's text form, to the existing
+// regular file name as one piece: one write at the file's end, under a lock
+// that other appenders of any program respect, so lines from several
+// programs never mix. The Ctrl-Z rule of DosOpenAppend holds. The line is
+// flushed to disk; when any of it fails the file is put back as it was and
+// the answer is false. A pipe, a device or a missing file: false.
+bool DosAppendTextLine(std::string_view name, std::string_view text);
 
 // Flushes what was written to the file onto the disk. False (and f.failed)
 // when the disk reports an error; a device or a pipe has nothing to flush.
@@ -101,22 +143,30 @@ std::size_t DosRead(DosFile& f, void* data, std::size_t n);
 bool DosWrite(DosFile& f, const void* data, std::size_t n);
 
 // --- text ------------------------------------------------------------------
-// A text line ends at CR, CR LF or a bare LF. Ctrl-Z marks the end of the
-// text, as does the physical end of the file.
+// Characters are read converted (DosText.h); texts in the platform's form
+// are written whole with DosStoreFile of a DosTextToOutside image, or a line
+// at a time with DosAppendTextLine. A text line ends at
+// CR, CR LF or a bare LF in the file; a character whose glyph merely looks
+// like one (a line feed written as its glyph) is an ordinary character. A
+// Ctrl-Z byte marks the end of the text, as does the physical end of the
+// file. A NUL byte passed on the way sets f.sawNul.
 
 // The next character without taking it, or -1 at the end of the text.
 int DosTextPeek(DosFile& f);
 // Takes the next character; -1 at the end of the text.
 int DosTextGet(DosFile& f);
 bool DosTextAtEnd(DosFile& f);
-// True when the next character ends a line (CR or LF) or the text is at its end.
+// True when a line end is next or the text is at its end.
 bool DosTextAtLineEnd(DosFile& f);
 // Skips the rest of the line and its line end.
 void DosTextSkipLine(DosFile& f);
-// Reads one line without its line end into text (at most cap bytes; the
-// rest of a longer line is skipped). False at the end of the text, when no
-// line is left.
+// How many bytes of the file the text reads have taken so far.
+long DosTextTaken(const DosFile& f);
+// Reads one line without its line end into text (at most cap characters;
+// the rest of a longer line is skipped). False at the end of the text, when
+// no line is left.
 bool DosReadLine(DosFile& f, char* text, std::size_t cap, std::size_t& len);
+// The DOS form whatever the platform: bytes as they are, no conversion.
 // Writes text, then CR LF.
 bool DosWriteLine(DosFile& f, std::string_view text);
 // Writes text with no line end.

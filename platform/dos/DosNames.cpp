@@ -5,9 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdio>
 #include <cstring>
 
 namespace {
+
+char gFolder[PATH_MAX] = "";  // where relative names start; empty: our own folder
 
 constexpr std::size_t EntryMax = sizeof(DosPath::entry) - 1;
 
@@ -75,7 +79,8 @@ bool DosResolvePath(std::string_view name, DosPath& path) {
   if (name.empty() || IsSeparator(name.back())) return false;
   if (name.find('\0') != std::string_view::npos) return false;
 
-  int dir = OpenDirectory(AT_FDCWD, IsSeparator(name.front()) ? "/" : ".");
+  const char* start = IsSeparator(name.front()) ? "/" : gFolder[0] ? gFolder : ".";
+  int dir = OpenDirectory(AT_FDCWD, start);
   if (dir < 0) return false;
   std::string_view rest = name, comp;
   while (NextComponent(rest, comp)) {
@@ -89,8 +94,7 @@ bool DosResolvePath(std::string_view name, DosPath& path) {
       if (exists) {
         std::memcpy(path.entry, found, sizeof found);
       } else {
-        for (std::size_t i = 0; i < comp.size(); ++i) path.entry[i] = Upper(comp[i]);
-        path.entry[comp.size()] = '\0';
+        Copy(path.entry, comp);
       }
       return true;
     }
@@ -107,4 +111,35 @@ bool DosResolvePath(std::string_view name, DosPath& path) {
 void DosReleasePath(DosPath& path) {
   if (path.dirFd >= 0) close(path.dirFd);
   path.dirFd = -1;
+}
+
+bool DosSetCurrentFolder(std::string_view folder) {
+  if (folder.size() >= sizeof gFolder || folder.find('\0') != std::string_view::npos) return false;
+  std::memcpy(gFolder, folder.data(), folder.size());
+  gFolder[folder.size()] = '\0';
+  return true;
+}
+
+bool DosFullName(std::string_view name, char* out, std::size_t cap, std::size_t& len) {
+  len = 0;
+  DosPath path;
+  if (!DosResolvePath(name, path)) return false;
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", path.dirFd);
+  char dir[PATH_MAX];
+  const ssize_t n = readlink(link, dir, sizeof dir);
+  bool ok = n > 0 && n < static_cast<ssize_t>(sizeof dir) && dir[0] == '/';
+  if (ok) {
+    const std::size_t dirLen = static_cast<std::size_t>(n) == 1 ? 0 : static_cast<std::size_t>(n);  // "/" alone
+    const std::size_t entryLen = std::strlen(path.entry);
+    ok = dirLen + 1 + entryLen <= cap;
+    if (ok) {
+      std::memcpy(out, dir, dirLen);
+      out[dirLen] = '/';
+      std::memcpy(out + dirLen + 1, path.entry, entryLen);
+      len = dirLen + 1 + entryLen;
+    }
+  }
+  DosReleasePath(path);
+  return ok;
 }

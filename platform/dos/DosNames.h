@@ -1,24 +1,25 @@
 #pragma once
 // DOS file names on the Linux file system.
 //
-// The programs upper-case the file names they are given, so a name is
-// resolved the way DOS would find it, one path component at a time:
+// A name is used whole, however long, and resolved the way DOS would find
+// it, one path component at a time:
 //   - '\' and '/' both separate components; empty components are skipped.
 //   - A leading drive letter and colon ("A:", "c:") is dropped. Every drive
 //     letter stands for the one Linux file system, whose current directory is
 //     every drive's current directory: "A:X.DAT" is X.DAT in the current
 //     directory, "A:\DATA\X.DAT" is /DATA/X.DAT (or /data/x.dat, ...).
 //   - A name starting with a separator starts at the root, any other at the
-//     current directory.
+//     current folder (DosSetCurrentFolder; the process's own by default).
 //   - Each component matches a directory entry without regard to the case of
 //     the letters a-z/A-Z: DETROIT.DAT finds detroit.dat, Detroit.Dat or
 //     DETROIT.DAT. An entry spelt exactly as given wins; among several others
 //     the one first in byte order is taken, so the choice never depends on
 //     the order of the directory.
 //   - A last component that matches nothing names a new file, created under
-//     its upper-cased spelling in the resolved directory.
+//     its spelling as given, in the resolved directory.
 // An empty name, a name ending in a separator, or a directory on the way
 // that cannot be found or entered resolves to nothing.
+#include <cstddef>
 #include <string_view>
 
 // Where a name leads: an open directory and the entry's spelling in it.
@@ -32,3 +33,15 @@ struct DosPath {
 // (then path holds no open directory).
 bool DosResolvePath(std::string_view name, DosPath& path);
 void DosReleasePath(DosPath& path);
+
+// The folder in which relative names are resolved from now on, as a name
+// of the system (an absolute path; on Linux "/proc/PID/cwd" follows another
+// process); empty: the program's own current folder. False, with the
+// setting unchanged, when the name is too long for the platform.
+bool DosSetCurrentFolder(std::string_view folder);
+
+// The absolute form of name as it resolves now (drive letter, separators
+// and case as found; a missing last component as given), so that it keeps
+// naming the same file whatever the current folder is later. False when it
+// resolves to nothing or does not fit in cap bytes.
+bool DosFullName(std::string_view name, char* out, std::size_t cap, std::size_t& len);

@@ -51,14 +51,26 @@ TEST_F(ExchangeFiles, ShortCityTableLeavesTheRestEmpty) {
   EXPECT_TRUE(table[41].CityCode.Empty());
 }
 
-TEST_F(ExchangeFiles, MissingOrReadOnlyFileCannotBeOpened) {
+// Files that are only read need read access alone; what is not a regular
+// file is no exchange file, and opening it never waits.
+TEST_F(ExchangeFiles, ReadOnlyFilesLoadOtherKindsDoNot) {
   PrefixRecord table[CityTableSize];
   EXPECT_FALSE(LoadCityTable(table));
   Put("NUMTRAP.DAT", CityRecordBytes(313, "D", 1));
   chmod(Path("NUMTRAP.DAT").c_str(), 0444);
-  EXPECT_FALSE(LoadCityTable(table));
+  EXPECT_TRUE(LoadCityTable(table));
+  EXPECT_EQ(table[0].AreaCode, 313);
   PrefixRecord r;
+  Put("RO.DAT", std::string("\x39\x01", 2));
+  chmod(Path("RO.DAT").c_str(), 0444);
+  EXPECT_TRUE(LoadLocalRecord("ro.dat", r));
+  EXPECT_EQ(r.AreaCode, 313);
   EXPECT_FALSE(LoadLocalRecord("NOPE.DAT", r));
+  ASSERT_EQ(mkfifo(Path("FIFO.DAT").c_str(), 0666), 0);
+  for (const char* name : {"FIFO.DAT", "/dev/zero", "/dev/null", "."}) {
+    EXPECT_FALSE(LoadLocalRecord(name, r)) << name;
+    EXPECT_FALSE(LoadCityTable(table, name)) << name;
+  }
 }
 
 TEST_F(ExchangeFiles, LocalRecordStoreAndLoad) {
@@ -67,8 +79,8 @@ TEST_F(ExchangeFiles, LocalRecordStoreAndLoad) {
   r.CityCode = "DETROIT";
   AddPrefix(r, 325);
   ASSERT_TRUE(StoreLocalRecord("detroit.dat", r));
-  EXPECT_TRUE(Has("DETROIT.DAT"));  // created under the upper-cased name
-  EXPECT_EQ(Get("DETROIT.DAT").size(), LocalFormSize);
+  EXPECT_EQ(Listing(), "detroit.dat ");  // created under the name as given
+  EXPECT_EQ(Get("detroit.dat").size(), LocalFormSize);
   PrefixRecord back;
   ASSERT_TRUE(LoadLocalRecord("Detroit.Dat", back));
   EXPECT_EQ(back.AreaCode, 313);
@@ -97,13 +109,41 @@ TEST_F(ExchangeFiles, LocalRecordReadsOnlyTheFirstRecordAndShortFilesAsFarAsThey
   EXPECT_EQ(r.AreaCode, 0);
 }
 
-TEST_F(ExchangeFiles, StoreCutsAFileOfSeveralRecordsToOne) {
-  Put("MANY.DAT", std::string(5 * LocalFormSize, '\x07'));
+// A file over one record is no local data file (the city table is one):
+// a store never cuts it down, nor writes into a pipe or a device.
+TEST_F(ExchangeFiles, StoreReplacesOnlyWhatCanBeALocalDataFile) {
+  const std::string many(5 * LocalFormSize, '\x07');
+  Put("MANY.DAT", many);
+  Put("ONE.DAT", std::string(LocalFormSize, '\x07'));
   PrefixRecord r;
   ASSERT_TRUE(LoadLocalRecord("many.dat", r));
-  ASSERT_TRUE(StoreLocalRecord("many.dat", r));
-  EXPECT_EQ(Get("MANY.DAT"), std::string(LocalFormSize, '\x07'));
-  EXPECT_EQ(Listing(), "MANY.DAT ");
+  EXPECT_FALSE(StoreLocalRecord("many.dat", r));
+  EXPECT_TRUE(StoreLocalRecord("one.dat", r));
+  ASSERT_EQ(mkfifo(Path("FIFO.DAT").c_str(), 0666), 0);
+  EXPECT_FALSE(StoreLocalRecord("fifo.dat", r));
+  EXPECT_FALSE(StoreLocalRecord("/dev/null", r));
+  EXPECT_EQ(Get("MANY.DAT"), many);
+  EXPECT_EQ(Get("ONE.DAT"), std::string(LocalFormSize, '\x07'));
+  EXPECT_EQ(Listing(), "FIFO.DAT MANY.DAT ONE.DAT ");
+}
+
+TEST_F(ExchangeFiles, UpdateHoldsTheFileAndRefusesOtherKinds) {
+  Put("ONE.DAT", std::string("\x39\x01", 2));
+  Put("MANY.DAT", std::string(LocalFormSize + 1, '\0'));
+  LocalUpdate u;
+  PrefixRecord r;
+  EXPECT_EQ(OpenLocalUpdate("many.dat", u, r), LocalOpen::TooLong);
+  EXPECT_EQ(OpenLocalUpdate("none.dat", u, r), LocalOpen::Failed);
+  EXPECT_EQ(OpenLocalUpdate("/dev/null", u, r), LocalOpen::Failed);
+  ASSERT_EQ(OpenLocalUpdate("one.dat", u, r), LocalOpen::Ok);
+  EXPECT_EQ(r.AreaCode, 313);
+  AddPrefix(r, 356);
+  EXPECT_TRUE(StoreLocalUpdate(u, "one.dat", r));
+  PrefixRecord back;
+  ASSERT_TRUE(LoadLocalRecord("ONE.DAT", back));
+  EXPECT_TRUE(PrefixIn(back, 356));
+  EXPECT_EQ(Get("ONE.DAT").size(), LocalFormSize);
+  EXPECT_EQ(Listing(), "MANY.DAT ONE.DAT ");
 }
 
 }  // namespace

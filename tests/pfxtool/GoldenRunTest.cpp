@@ -183,8 +183,8 @@ const Golden PrefixCases[] = {
      AddReport("2 325 356 465 999 ", 5, 5), Files{{"DETROIT.DAT", Dat(313, "DETROIT", {2, 325, 356, 465, 999})}}},
     {"AddPresentCountsButChangesNothing", {{"DETROIT.DAT", Detroit}}, {"a", "detroit.dat", "356", "356"},
      AddReport("325 356 465 ", 2, 3), Files{{"DETROIT.DAT", Detroit}}},
-    {"AddCutsFileToOneRecord", {{"DETROIT.DAT", Empty313 + Detroit}}, {"a", "detroit.dat", "500"},
-     AddReport("500 ", 1, 1), Files{{"DETROIT.DAT", Dat(313, "DETROIT", {500})}}},
+    {"AddRefusesAFileOfSeveralRecords", {{"DETROIT.DAT", Empty313 + Detroit}}, {"a", "detroit.dat", "500"},
+     Error("Unable to write Data File."), {}},
     {"AddKeepsTheFileSpelling", {{"detroit.dat", Empty313}}, {"a", "DETROIT.DAT", "500"},
      AddReport("500 ", 1, 1), Files{{"detroit.dat", Dat(313, "DETROIT", {500})}}},
     {"AddKeepsPrefixesAbove999", {{"DETROIT.DAT", Dat(313, "DETROIT", {1000, 1023})}}, {"a", "detroit.dat", "201"},
@@ -227,8 +227,10 @@ const Golden TextCases[] = {
      Files{{"detroit.txt", DetroitText}, {"DETROIT.DAT", Detroit}}},
     {"CreateWithD", {{"D.TXT", DetroitText}}, {"-d", "d.txt", "d.dat"},
      CreateReport("325 356 465 ", 313, "DETROIT", 3), Files{{"D.TXT", DetroitText}, {"D.DAT", Detroit}}},
-    {"CreateReplacesAndCutsToOneRecord", {{"D.TXT", DetroitText}, {"d.dat", Empty313 + Empty313}}, {"c", "d.txt", "d.dat"},
+    {"CreateReplaces", {{"D.TXT", DetroitText}, {"d.dat", Empty313}}, {"c", "d.txt", "d.dat"},
      CreateReport("325 356 465 ", 313, "DETROIT", 3), Files{{"D.TXT", DetroitText}, {"d.dat", Detroit}}},
+    {"CreateRefusesToReplaceSeveralRecords", {{"D.TXT", DetroitText}, {"d.dat", Empty313 + Empty313}},
+     {"c", "d.txt", "d.dat"}, Error("Unable to write Data File."), {}},
     {"CreateFromEmptyText", {{"D.TXT", ""}}, {"c", "d.txt", "d.dat"},
      CreateReport("\n", 0, "", 0).substr(1), Files{{"D.TXT", ""}, {"D.DAT", Dat(0, "", {})}}},
     {"CreateTwoBlanksKeepLeadingBlank", {{"D.TXT", "313  DETROIT\r\n"}}, {"c", "d.txt", "d.dat"},
@@ -243,7 +245,7 @@ const Golden TextCases[] = {
      Files{{"D.TXT", "\r\n  313 DETROIT \r\n356 EAST SIDE\r\n\r\n201\r\n999\r\n200\r\n1000\r\n0\r\n356\r\n-400\r\n\r\n"},
            {"D.DAT", Dat(313, "DETROIT ", {201, 356, 999})}}},
     {"CreateBareLfAndCtrlZ", {{"D.TXT", "-12 X\tY\n 0300\n\t301 x\n\x1a" "302\n"}}, {"c", "d.txt", "d.dat"},
-     CreateReport("300 301 ", -12, "X\tY", 2),
+     CreateReport("300 301 ", -12, "X\u25cbY", 2),  // a tab in a city code shows as its glyph
      Files{{"D.TXT", "-12 X\tY\n 0300\n\t301 x\n\x1a" "302\n"}, {"D.DAT", Dat(-12, "X\tY", {300, 301})}}},
     {"CreateAreaCodeAlone", {{"D.TXT", "313\r\n400\r\n"}}, {"c", "d.txt", "d.dat"},
      CreateReport("400 ", 313, "", 1), Files{{"D.TXT", "313\r\n400\r\n"}, {"D.DAT", Dat(313, "", {400})}}},
@@ -297,22 +299,21 @@ TEST_F(Session, TextRoundTripKeepsTheRecord) {
   EXPECT_EQ(Get("E.DAT"), Dat(313, "MY CITY  ", {201, 250, 999}));
 }
 
-TEST_F(Session, ReadOnlyFilesCountAsMissing) {
+// Files that are only read need read access alone; the commands that write
+// still need to.
+TEST_F(Session, ReadOnlyInputsAreRead) {
   Put("D.DAT", Detroit);
   Put("D.TXT", DetroitText);
   std::filesystem::permissions(Path("D.DAT"), std::filesystem::perms::owner_read);
   std::filesystem::permissions(Path("D.TXT"), std::filesystem::perms::owner_read);
-  const Files before = Snapshot(dir_);
   const std::string banner = Banner;
-  EXPECT_EQ(RunPfxTool({"a", "d.dat", "500"}).out, banner + Error("Invalid Data File."));
-  EXPECT_EQ(RunPfxTool({"p", "d.dat"}).out, banner + Error("Invalid File to be Printed"));
-  EXPECT_EQ(RunPfxTool({"t", "d.dat", "x.txt"}).out, banner + Error("Invalid File to be Printed."));
+  EXPECT_EQ(RunPfxTool({"a", "d.dat", "500"}).out, banner + Error("Unable to write Data File."));
+  EXPECT_EQ(RunPfxTool({"p", "d.dat"}).out, banner + DetroitReportP.substr(0, DetroitReportP.find("DETROIT.DAT")) +
+                                                "D.DAT\n\n3 Prefixes in area code\n");
   EXPECT_EQ(RunPfxTool({"c", "d.txt", "d.dat"}).out, banner + Error("Unable to write Data File."));
-  std::filesystem::permissions(Path("D.DAT"), std::filesystem::perms::owner_all);
-  EXPECT_EQ(RunPfxTool({"t", "d.dat", "d.txt"}).out, banner + Error("Invalid text file to be Printed to."));
-  std::filesystem::permissions(Path("D.DAT"), std::filesystem::perms::owner_read);
-  EXPECT_EQ(Snapshot(dir_), before);
-  // a text file that may only be read is still read
+  EXPECT_EQ(Get("D.DAT"), Detroit);
+  EXPECT_EQ(RunPfxTool({"t", "d.dat", "x.txt"}).status, 0);
+  EXPECT_EQ(Get("X.TXT"), DetroitText);
   EXPECT_EQ(RunPfxTool({"c", "d.txt", "new.dat"}).status, 0);
   EXPECT_EQ(Get("NEW.DAT"), Detroit);
 }

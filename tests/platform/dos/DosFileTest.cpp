@@ -54,7 +54,7 @@ TEST_F(DosFiles, TextOutEndsLinesWithCrLf) {
   EXPECT_TRUE(DosWriteLine(f, "5"));
   EXPECT_TRUE(DosWriteLine(f, ""));
   EXPECT_TRUE(DosClose(f));
-  EXPECT_EQ(Get("OUT.TXT"), "313 DETROIT\r\n325\r\n\r\n");
+  EXPECT_EQ(Get("out.txt"), "313 DETROIT\r\n325\r\n\r\n");
 }
 
 TEST_F(DosFiles, OpenExistingNeedsReadAndWrite) {
@@ -146,7 +146,7 @@ TEST_F(DosFiles, CreateReplacesAndKeepsAnExistingSpelling) {
 
 TEST_F(DosFiles, StoreIsAtomicAndLeavesNothingBehind) {
   EXPECT_TRUE(DosStoreFile("new.dat", "abc", 3));
-  EXPECT_EQ(Get("NEW.DAT"), "abc");
+  EXPECT_EQ(Get("new.dat"), "abc");
   Put("keep.dat", "old");
   chmod(Path("keep.dat").c_str(), 0640);
   EXPECT_TRUE(DosStoreFile("KEEP.DAT", "fresh", 5));
@@ -154,7 +154,7 @@ TEST_F(DosFiles, StoreIsAtomicAndLeavesNothingBehind) {
   struct stat st;
   ASSERT_EQ(stat(Path("keep.dat").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  EXPECT_EQ(Listing(), "NEW.DAT keep.dat ");
+  EXPECT_EQ(Listing(), "keep.dat new.dat ");
   if (geteuid() == 0) {  // root storing a user's file leaves it the user's
     ASSERT_EQ(chown(Path("keep.dat").c_str(), 1234, 5678), 0);
     EXPECT_TRUE(DosStoreFile("KEEP.DAT", "again", 5));
@@ -206,9 +206,9 @@ TEST_F(DosFiles, StoreWritesToADeviceOrAPipe) {
 // came, is never replaced or touched.
 TEST_F(DosFiles, StoreNewFileNeverReplaces) {
   EXPECT_EQ(DosStoreNewFile("new.txt", "abc", 3), DosNewFile::Created);
-  EXPECT_EQ(Get("NEW.TXT"), "abc");
+  EXPECT_EQ(Get("new.txt"), "abc");
   EXPECT_EQ(DosStoreNewFile("NEW.TXT", "xyz", 3), DosNewFile::Exists);
-  EXPECT_EQ(Get("NEW.TXT"), "abc");
+  EXPECT_EQ(Get("new.txt"), "abc");
   EXPECT_EQ(DosStoreNewFile("EMPTY.TXT", nullptr, 0), DosNewFile::Created);
   EXPECT_EQ(Get("EMPTY.TXT"), "");
   Put("old.txt", "kept");
@@ -221,7 +221,7 @@ TEST_F(DosFiles, StoreNewFileNeverReplaces) {
   EXPECT_EQ(DosStoreNewFile("link.txt", "xyz", 3), DosNewFile::Exists);
   EXPECT_EQ(DosStoreNewFile("NOSUCH\\X.TXT", "xyz", 3), DosNewFile::Failed);
   EXPECT_EQ(DosStoreNewFile("", "xyz", 3), DosNewFile::Failed);
-  EXPECT_EQ(Listing(), "ADIR EMPTY.TXT LINK.TXT NEW.TXT old.txt ");
+  EXPECT_EQ(Listing(), "ADIR EMPTY.TXT LINK.TXT new.txt old.txt ");
 }
 
 // A file that another program makes after the name was looked up, while the
@@ -233,11 +233,11 @@ TEST_F(DosFiles, StoreNewFileLosesTheRaceCleanly) {
     std::filesystem::remove(Path("OWN.TXT"));
     FsHooksReset();
     FsHooks.renameFlagsError = renameError;
-    EXPECT_EQ(DosStoreNewFile("own.txt", "mine", 4), DosNewFile::Created) << renameError;
+    EXPECT_EQ(DosStoreNewFile("OWN.TXT", "mine", 4), DosNewFile::Created) << renameError;
     FsHooks.beforeFsync = [this](int) {
       if (!Has("RIVAL.TXT")) Put("RIVAL.TXT", "theirs");
     };
-    EXPECT_EQ(DosStoreNewFile("rival.txt", "mine", 4), DosNewFile::Exists) << renameError;
+    EXPECT_EQ(DosStoreNewFile("RIVAL.TXT", "mine", 4), DosNewFile::Exists) << renameError;
     FsHooksReset();
     EXPECT_EQ(Get("RIVAL.TXT"), "theirs") << renameError;
     EXPECT_EQ(Get("OWN.TXT"), "mine") << renameError;

@@ -28,7 +28,7 @@ TEST_F(DosNames, CaseInsensitiveOneComponentAtATime) {
       {"SUB\\\\DEEPER//DETROIT.DAT", "detroit.dat"},   // empty components are skipped
       {"upper.txt", "UPPER.TXT"},
       {"SUB\\NEW.DAT", "NEW.DAT (new)"},
-      {"sub\\new.dat", "NEW.DAT (new)"},               // created upper-cased
+      {"sub\\new.dat", "new.dat (new)"},               // created as given
       {"A:UPPER.TXT", "UPPER.TXT"},                    // drive letter dropped
       {"c:sub\\deeper\\detroit.dat", "detroit.dat"},
       {"NOSUCH\\X.DAT", "<none>"},
