@@ -265,3 +265,46 @@ TEST_F(Numtrap, HotKeyInTheMiddleOfASequenceIsDropped) {
 }
 
 }  // namespace e2e
+
+namespace e2e {
+
+// The notice at the foot of a full screen scrolls it, over a child that left a
+// background colour on. Its text is in NoticeColor; every line end it writes
+// is in the terminal's default colours, so that a terminal that fills the rows
+// it scrolls in with the pen's background (xterm) shows no band. tmux does not
+// fill them, so the stream the pane received is checked as well.
+TEST_F(Numtrap, RemovalNoticeLeavesNoColouredBands) {
+  Load();
+  Shell("clear; seq 1 30; printf '\\033[44m'");
+  ASSERT_TRUE(WaitPrompt()) << tm->Dump();
+  const std::string record = ws.Path("stream");
+  tm->PipeTo(record);
+  PopUp();
+  tm->Keys({"M-x"});
+  const std::string notice = "Num Trap 2.00  has been removed from memory";
+  ASSERT_TRUE(tm->WaitFor(notice)) << tm->Dump();
+  const int row = tm->RowOf(notice);
+  ASSERT_GT(row, 3);
+  for (int col = 1; col <= int(notice.size()); ++col) EXPECT_EQ(AttrAt(*tm, row, col), NoticeColor) << col;
+  for (int col = int(notice.size()) + 1; col <= 80; ++col) EXPECT_EQ(AttrAt(*tm, row, col), -1) << col;
+
+  std::string stream;
+  ASSERT_TRUE(WaitUntil([&] {
+    stream = ReadFile(record);
+    const auto at = stream.find(notice);
+    const auto first = at == std::string::npos ? at : stream.find('\n', at);
+    return first != std::string::npos && stream.find('\n', first + 1) != std::string::npos;
+  }));
+  tm->StopPipe();
+  const std::size_t at = stream.find(notice);
+  std::vector<std::size_t> lineEnds;
+  for (std::size_t i = at; lineEnds.size() < 2 && (i = stream.rfind('\n', i - 1)) != std::string::npos && i > 0;)
+    lineEnds.push_back(i);
+  for (std::size_t i = at; lineEnds.size() < 4 && (i = stream.find('\n', i + 1)) != std::string::npos;)
+    lineEnds.push_back(i);
+  ASSERT_EQ(lineEnds.size(), 4u) << Printable(stream.substr(at > 40 ? at - 40 : 0));
+  for (std::size_t i : lineEnds)
+    EXPECT_EQ(stream.substr(i - 4, 4), "\x1b[0m") << Printable(stream.substr(i - 12, 16));
+}
+
+}  // namespace e2e

@@ -15,6 +15,7 @@
 #include "platform/pc/Video.h"
 #include "platform/tsr/term/Activation.h"
 #include "platform/tsr/term/HostState.h"
+#include "platform/tsr/term/HotKeyHint.h"
 #include "platform/tsr/term/Output.h"
 #include "platform/tsr/term/Relay.h"
 #include "platform/tsr/term/Signals.h"
@@ -45,6 +46,7 @@ void ShowBanner() {
   Host.consoleAttr = -1;
   if (KitNoticeRoutine notice = Host.notices[KitSlotNotice]) notice(false);
   ToScreen("\x1b[0m");
+  ShowHotKeyHint();
 }
 
 void EndResidency() {

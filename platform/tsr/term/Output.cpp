@@ -23,8 +23,16 @@ void ConsoleOutHook(std::uint8_t ch, std::uint8_t attr, void*) {
   switch (ch) {
     case 7:  // the speaker hook sounds it
       return;
-    case '\r':
     case '\n':
+      // a line end that scrolls fills the new row with the pen in force:
+      // the terminal's default colours, not a band of the text's
+      if (Host.resident) {
+        out += "\x1b[0m";
+        Host.consoleAttr = -1;
+      }
+      out += char(ch);
+      break;
+    case '\r':
     case '\b':
       out += char(ch);
       break;
