@@ -4,11 +4,12 @@ MAKEFLAGS += --no-print-directory
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+DOS_BUILD  ?= build-dos
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUMTRAP_WERROR=ON
 
-.PHONY: deps build test test-fast test-asan demo bench fuzz clean
+.PHONY: deps build test test-fast test-asan demo bench fuzz dos clean
 
 deps:
 	@scripts/install-deps.sh
@@ -41,5 +42,11 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# NUMTRAP.COM and PFXTOOL.COM for real DOS (g++ -m16, platform/realdos)
+dos: deps
+	@cmake -S platform/realdos -B $(DOS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/platform/realdos/Toolchain.cmake -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+	@cmake --build $(DOS_BUILD) -j $(JOBS)
+	@ls -l $(DOS_BUILD)/NUMTRAP.COM $(DOS_BUILD)/PFXTOOL.COM
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DOS_BUILD)

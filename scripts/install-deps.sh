@@ -20,6 +20,9 @@ needs=(
   "dpkg-dev:/usr/bin/dpkg-shlibdeps"
   "groff-base:/usr/bin/groff"
   "libclang-rt-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a"
+  # dos: g++ -m16 needs the 32-bit headers; the DOS tests run in DOSBox
+  "g++-multilib:/usr/include/x86_64-linux-gnu/gnu/stubs-32.h"
+  "dosbox:/usr/bin/dosbox"
 )
 # optional extras (benchmark peers); a failure to get them is not fatal
 optional=(

@@ -1,0 +1,145 @@
+// Positions, records and text lines through DOS handles.
+#include "platform/dos/DosFile.h"
+#include "platform/realdos/Dos.h"
+
+using namespace realdos;
+
+namespace {
+
+constexpr std::uint16_t MaxTransfer = 0x8000;
+constexpr std::uint8_t FromStart = 0, FromHere = 1, FromEnd = 2;
+
+std::uint16_t H(const DosFile& f) { return std::uint16_t(f.handle); }
+
+// Gives back what the text reads fetched ahead, before a seek or a write.
+bool DropReadAhead(DosFile& f) {
+  const long ahead = long(f.bufFill) - long(f.bufPos);
+  f.bufPos = f.bufFill = 0;
+  f.physicalEnd = false;
+  long at = 0;
+  return ahead == 0 || DosSeekHandle(H(f), FromHere, -ahead, at);
+}
+
+bool Fill(DosFile& f) {
+  if (f.handle < 0) return false;
+  if (f.bufPos < f.bufFill) return true;
+  if (f.physicalEnd) return false;
+  std::uint16_t got = 0;
+  if (!DosReadHandle(H(f), f.buffer, DosBufferSize, got)) f.failed = true;
+  f.bufPos = 0;
+  f.bufFill = got;
+  if (got == 0) f.physicalEnd = true;
+  return got > 0;
+}
+
+}  // namespace
+
+bool DosSync(DosFile& f) {
+  if (f.handle < 0) return false;
+  if (DosIsDevice(H(f)) || DosCommitHandle(H(f))) return true;
+  f.failed = true;
+  return false;
+}
+
+long DosFileSize(DosFile& f) {
+  if (f.handle < 0) return -1;
+  long here = 0, size = 0;
+  if (!DosSeekHandle(H(f), FromHere, 0, here) || !DosSeekHandle(H(f), FromEnd, 0, size) ||
+      !DosSeekHandle(H(f), FromStart, here, here))
+    return -1;
+  return size;
+}
+
+bool DosSeek(DosFile& f, long offset) {
+  if (f.handle < 0 || offset < 0) return false;
+  f.bufPos = f.bufFill = 0;
+  f.physicalEnd = false;
+  long at = 0;
+  return DosSeekHandle(H(f), FromStart, offset, at);
+}
+
+// DOS cuts a file where a write of no bytes happens.
+bool DosTruncate(DosFile& f, long size) {
+  if (f.handle < 0 || size < 0 || !DropReadAhead(f)) return false;
+  long here = 0, at = 0;
+  std::uint16_t put = 0;
+  return DosSeekHandle(H(f), FromHere, 0, here) && DosSeekHandle(H(f), FromStart, size, at) &&
+         DosWriteHandle(H(f), nullptr, 0, put) && DosSeekHandle(H(f), FromStart, here, at);
+}
+
+std::size_t DosRead(DosFile& f, void* data, std::size_t n) {
+  if (f.handle < 0) return 0;
+  auto* out = static_cast<unsigned char*>(data);
+  std::size_t done = 0;
+  while (done < n && f.bufPos < f.bufFill) out[done++] = f.buffer[f.bufPos++];
+  while (done < n) {
+    const std::size_t want = n - done < MaxTransfer ? n - done : MaxTransfer;
+    std::uint16_t got = 0;
+    if (!DosReadHandle(H(f), out + done, std::uint16_t(want), got)) f.failed = true;
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+bool DosWrite(DosFile& f, const void* data, std::size_t n) {
+  if (f.handle < 0) return false;
+  if (!DropReadAhead(f)) {
+    f.failed = true;
+    return false;
+  }
+  auto* in = static_cast<const unsigned char*>(data);
+  std::size_t done = 0;
+  while (done < n) {
+    const std::size_t want = n - done < MaxTransfer ? n - done : MaxTransfer;
+    std::uint16_t put = 0;
+    // a short write is a full disk
+    if (!DosWriteHandle(H(f), in + done, std::uint16_t(want), put) || put != want) {
+      f.failed = true;
+      return false;
+    }
+    done += put;
+  }
+  return true;
+}
+
+int DosTextPeek(DosFile& f) {
+  if (!Fill(f)) return -1;
+  const unsigned char c = f.buffer[f.bufPos];
+  return c == DosCtrlZ ? -1 : c;
+}
+
+int DosTextGet(DosFile& f) {
+  const int c = DosTextPeek(f);
+  if (c >= 0) ++f.bufPos;
+  return c;
+}
+
+bool DosTextAtEnd(DosFile& f) { return DosTextPeek(f) < 0; }
+
+bool DosTextAtLineEnd(DosFile& f) {
+  const int c = DosTextPeek(f);
+  return c < 0 || c == '\r' || c == '\n';
+}
+
+void DosTextSkipLine(DosFile& f) {
+  while (!DosTextAtLineEnd(f)) DosTextGet(f);
+  if (DosTextGet(f) == '\r' && DosTextPeek(f) == '\n') DosTextGet(f);
+}
+
+bool DosReadLine(DosFile& f, char* text, std::size_t cap, std::size_t& len) {
+  len = 0;
+  if (DosTextAtEnd(f)) return false;
+  while (!DosTextAtLineEnd(f)) {
+    const int c = DosTextGet(f);
+    if (len < cap) text[len++] = static_cast<char>(c);
+  }
+  DosTextSkipLine(f);
+  return true;
+}
+
+bool DosWriteText(DosFile& f, std::string_view text) { return DosWrite(f, text.data(), text.size()); }
+
+bool DosWriteLine(DosFile& f, std::string_view text) {
+  return DosWriteText(f, text) && DosWriteText(f, "\r\n");
+}

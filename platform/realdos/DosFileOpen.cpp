@@ -1,0 +1,105 @@
+// Opening, creating, appending and closing files through DOS.
+#include "platform/dos/DosFile.h"
+#include "platform/realdos/Dos.h"
+#include "platform/realdos/DosFileInternal.h"
+
+using namespace realdos;
+
+namespace realdos {
+
+void ResetFile(DosFile& f, int handle) {
+  f.handle = handle;
+  f.failed = false;
+  f.bufPos = f.bufFill = 0;
+  f.physicalEnd = false;
+  f.appendStart = -1;
+  f.cutLength = 0;
+}
+
+}  // namespace realdos
+
+namespace {
+
+constexpr std::uint8_t ReadOnly = 0, ReadWrite = 2;
+
+// A regular file (no device, no directory) opened in mode.
+bool OpenFile(DosFile& f, std::string_view name, std::uint8_t mode) {
+  ResetFile(f, -1);
+  std::uint16_t h = 0;
+  if (!DosOpenHandle(name, mode, h)) return false;
+  if (DosIsDevice(h)) {
+    DosCloseHandle(h);
+    return false;
+  }
+  ResetFile(f, h);
+  return true;
+}
+
+// Cuts the file at the first Ctrl-Z of its last block, remembering the cut.
+bool CutEndMark(DosFile& f) {
+  long size = DosFileSize(f);
+  if (size < 0) return false;
+  const long from = size > long(DosAppendScanBytes) ? size - long(DosAppendScanBytes) : 0;
+  unsigned char tail[DosAppendScanBytes];
+  if (!DosSeek(f, from)) return false;
+  const std::size_t got = DosRead(f, tail, std::size_t(size - from));
+  f.appendStart = size;
+  for (std::size_t i = 0; i < got; ++i) {
+    if (tail[i] != DosCtrlZ) continue;
+    f.cutLength = std::uint8_t(got - i);
+    for (std::size_t k = i; k < got; ++k) f.cut[k - i] = tail[k];
+    f.appendStart = from + long(i);
+    return DosTruncate(f, f.appendStart) && DosSeek(f, f.appendStart);
+  }
+  return DosSeek(f, size);
+}
+
+}  // namespace
+
+bool DosOpenExisting(DosFile& f, std::string_view name) { return OpenFile(f, name, ReadWrite); }
+
+bool DosOpenRead(DosFile& f, std::string_view name) {
+  ResetFile(f, -1);
+  std::uint16_t h = 0;
+  if (!DosOpenHandle(name, ReadOnly, h)) return false;
+  ResetFile(f, h);
+  return true;
+}
+
+bool DosCreate(DosFile& f, std::string_view name) {
+  ResetFile(f, -1);
+  AsciiName n = MakeName(name);
+  if (!n.ok) return false;
+  IntRegs r;
+  r.eax = 0x3C00;
+  r.ecx = 0;
+  r.edx = std::uint32_t(reinterpret_cast<std::uintptr_t>(n.text));
+  if (!Dos(r)) return false;
+  ResetFile(f, int(r.eax & 0xFFFF));
+  return true;
+}
+
+bool DosOpenAppend(DosFile& f, std::string_view name) {
+  if (!OpenFile(f, name, ReadWrite)) return false;
+  if (CutEndMark(f)) return true;
+  DosClose(f);
+  return false;
+}
+
+bool DosUndoAppend(DosFile& f) {
+  if (f.handle < 0 || f.appendStart < 0) return false;
+  return DosTruncate(f, f.appendStart) && DosSeek(f, f.appendStart) &&
+         DosWrite(f, f.cut, f.cutLength);
+}
+
+bool DosClose(DosFile& f) {
+  if (f.handle < 0) return false;
+  const bool ok = DosCloseHandle(std::uint16_t(f.handle));
+  ResetFile(f, -1);
+  return ok;
+}
+
+bool DosFileExists(std::string_view name) {
+  std::uint16_t attr = 0;
+  return DosAttributes(name, attr) && !(attr & (AttrDirectory | AttrVolume));
+}

@@ -1,0 +1,121 @@
+// Whole-file stores as safe as DOS allows: the data goes to a new file in
+// the same directory, is committed to disk (INT 21h 68h), and only then
+// takes the name. DOS cannot rename over a file, so a replace deletes the
+// old file first; a crash between the two leaves the new contents under the
+// temporary name and nothing under the old one.
+#include "platform/dos/DosFile.h"
+#include "platform/realdos/Dos.h"
+
+using namespace realdos;
+
+namespace {
+
+constexpr std::uint16_t ErrorFileExists = 0x50;
+constexpr std::uint16_t ErrorAccessDenied = 0x05;
+
+std::uint32_t Near(const void* p) { return std::uint32_t(reinterpret_cast<std::uintptr_t>(p)); }
+
+// The directory part of name (up to its last '\', '/' or ':'), then ".\"
+// when that leaves no directory, as INT 21h 5Ah wants it.
+bool TempDirectory(std::string_view name, char* dir) {
+  std::size_t cut = 0;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (name[i] == '\\' || name[i] == '/' || name[i] == ':') cut = i + 1;
+  if (cut + 3 + 13 >= DosPathMax) return false;
+  std::size_t n = 0;
+  for (; n < cut; ++n) dir[n] = name[n];
+  if (n == 0 || dir[n - 1] == ':') {
+    dir[n++] = '.';
+    dir[n++] = '\\';
+  }
+  dir[n] = 0;
+  return true;
+}
+
+bool Delete(const char* name) {
+  IntRegs r;
+  r.eax = 0x4100;
+  r.edx = Near(name);
+  return Dos(r);
+}
+
+// Renames; error holds DOS's code on failure.
+bool Rename(const char* from, const char* to, std::uint16_t& error) {
+  IntRegs r;
+  r.eax = 0x5600;
+  r.edx = Near(from);
+  r.edi = Near(to);
+  if (Dos(r)) return true;
+  error = std::uint16_t(r.eax);
+  return false;
+}
+
+bool WriteAllTo(std::uint16_t h, const void* data, std::size_t n) {
+  DosFile f;
+  f.handle = h;
+  return DosWrite(f, data, n);
+}
+
+// The data in a new file of a name DOS makes up in dir (rewritten in place).
+bool WriteTemporary(char* dir, const void* data, std::size_t n) {
+  IntRegs r;
+  r.eax = 0x5A00;
+  r.ecx = 0;
+  r.edx = Near(dir);
+  if (!Dos(r)) return false;
+  const std::uint16_t h = std::uint16_t(r.eax);
+  bool ok = WriteAllTo(h, data, n) && DosCommitHandle(h);
+  ok = DosCloseHandle(h) && ok;
+  if (!ok) Delete(dir);
+  return ok;
+}
+
+// A device (CON, NUL, PRN) is written to, never replaced; -1 for a file.
+int WriteIfDevice(std::string_view name, const void* data, std::size_t n) {
+  std::uint16_t h = 0;
+  if (!DosOpenHandle(name, 1, h)) return -1;
+  if (!DosIsDevice(h)) {
+    DosCloseHandle(h);
+    return -1;
+  }
+  const bool ok = WriteAllTo(h, data, n);
+  return DosCloseHandle(h) && ok ? 1 : 0;
+}
+
+}  // namespace
+
+bool DosStoreFile(std::string_view name, const void* data, std::size_t n) {
+  AsciiName target = MakeName(name);
+  char temp[DosPathMax];
+  if (!target.ok || !TempDirectory(name, temp)) return false;
+  const int device = WriteIfDevice(name, data, n);
+  if (device >= 0) return device == 1;
+  std::uint16_t attr = 0;
+  const bool exists = DosAttributes(name, attr);
+  if (exists && (attr & (AttrReadOnly | AttrDirectory | AttrVolume))) return false;
+  if (!WriteTemporary(temp, data, n)) return false;
+  if (exists && !Delete(target.text)) {
+    Delete(temp);
+    return false;
+  }
+  std::uint16_t error = 0;
+  if (Rename(temp, target.text, error)) return true;
+  if (!exists) Delete(temp);  // else it holds the only copy of the data
+  return false;
+}
+
+DosNewFile DosStoreNewFile(std::string_view name, const void* data, std::size_t n) {
+  AsciiName target = MakeName(name);
+  char temp[DosPathMax];
+  if (!target.ok || !TempDirectory(name, temp)) return DosNewFile::Failed;
+  std::uint16_t attr = 0;
+  if (DosAttributes(name, attr)) return DosNewFile::Exists;
+  if (!WriteTemporary(temp, data, n)) return DosNewFile::Failed;
+  std::uint16_t error = 0;
+  if (Rename(temp, target.text, error)) return DosNewFile::Created;
+  Delete(temp);
+  // an entry that appeared meanwhile is left alone
+  return error == ErrorFileExists || (error == ErrorAccessDenied && DosAttributes(name, attr))
+             ? DosNewFile::Exists
+             : DosNewFile::Failed;
+}

@@ -1,0 +1,151 @@
+// The kit's operations as NUMTRAP calls them, on a real DOS machine.
+#include "platform/tsr/Kit.h"
+
+#include "platform/realdos/Dos.h"
+#include "platform/realdos/kit/KitState.h"
+
+using namespace realdos;
+using namespace realdos::kit;
+
+namespace {
+
+void Nothing() {}
+void NoNotice(bool) {}
+
+constexpr std::uint16_t ParagraphBytes = 16;
+
+}  // namespace
+
+extern "C" char __image_end[];
+
+void KitStartup() {
+  State& k = Kit();
+  k = State{};
+  for (KitRoutine& slot : k.slots) slot = Nothing;
+  k.notice = NoNotice;
+  KitLive = 0;
+  KitPending = 0;
+  KitActive = 0;
+  KitDiskBusy = 0;
+  IntRegs r;
+  r.eax = 0x3400;  // InDOS at ES:BX
+  Dos(r);
+  k.inDosSeg = r.es;
+  k.inDosOff = std::uint16_t(r.ebx);
+}
+
+// Every resident copy answers for itself and passes the call on, keeping
+// in CX the highest copy number it has seen.
+std::int16_t KitCheckResident(const char identifier[8], std::uint16_t& copyNumber) {
+  State& k = Kit();
+  for (unsigned i = 0; i < sizeof k.identifier; ++i) k.identifier[i] = identifier[i];
+  IntRegs r;
+  r.eax = Multiplex;
+  r.ebx = AskResident;
+  r.ecx = 0;
+  r.edi = std::uint32_t(reinterpret_cast<std::uintptr_t>(k.identifier));
+  Intr(0x2F, r);
+  if ((r.eax & 0xFFFF) == 0xFFFF) {
+    copyNumber = std::uint16_t(r.ecx);
+    return -1;
+  }
+  copyNumber = k.copyNumber = std::uint16_t(r.ecx + 1);
+  return 0;
+}
+
+std::uint16_t KitSetRoutine(KitRoutine routine, std::uint16_t code) {
+  if (code >= SlotCount || routine == nullptr) return 0;
+  Kit().slots[code] = routine;
+  return 1;
+}
+
+std::uint16_t KitSetNoticeRoutine(KitNoticeRoutine routine, std::uint16_t code) {
+  if (code != KitSlotNotice || routine == nullptr) return 0;
+  Kit().notice = routine;
+  return 1;
+}
+
+// A nil pop-up stack: the stack as deep as it is now, a little below this
+// frame, which the program never comes back to once resident.
+void KitSetStacks(void* popupStack, void*) {
+  std::uint32_t here;
+  asm volatile("movl %%esp, %0" : "=r"(here));
+  Kit().popupStack = popupStack ? std::uint32_t(reinterpret_cast<std::uintptr_t>(popupStack))
+                                : (here - 64) & ~3u;
+}
+
+namespace {
+
+struct Hook {
+  std::uint8_t vector;
+  std::uint32_t* old;
+  void (*entry)();
+};
+
+const Hook hooks[] = {
+    {0x08, &KitOld08, KitInt08}, {0x09, &KitOld09, KitInt09}, {0x13, &KitOld13, KitInt13},
+    {0x15, &KitOld15, KitInt15}, {0x28, &KitOld28, KitInt28}, {0x2F, &KitOld2F, KitInt2F},
+};
+
+bool DosVersionAtLeast3() {
+  IntRegs r;
+  r.eax = 0x3000;
+  Dos(r);
+  return (r.eax & 0xFF) >= 3;
+}
+
+}  // namespace
+
+std::int16_t KitInstall(std::uint16_t hotKeyScan, std::uint16_t shiftMask, std::uint16_t flags,
+                        std::uint16_t paragraphs) {
+  State& k = Kit();
+  const std::uint32_t image = std::uint32_t(reinterpret_cast<std::uintptr_t>(__image_end));
+  if (k.copyNumber == 0 || !DosVersionAtLeast3() || std::uint32_t(paragraphs) * ParagraphBytes < image)
+    return -1;
+  KitHotScan = std::uint8_t(hotKeyScan);
+  KitHotShift = std::uint8_t(shiftMask & 0x0F);
+  k.flags = flags;
+  for (const Hook& h : hooks) *h.old = GetVector(h.vector);
+  for (const Hook& h : hooks) SetVector(h.vector, FarPointerTo(h.entry));
+  k.installed = true;
+  KitLive = 1;
+  k.notice(false);
+  IntRegs r;
+  r.eax = 0x3100;  // stay resident, exit code 0
+  r.edx = paragraphs;
+  Dos(r);
+  return -1;  // DOS refused
+}
+
+std::uint16_t KitRequestUnload(std::uint16_t copyNumber) {
+  IntRegs r;
+  r.eax = Multiplex;
+  r.ebx = AskUnload;
+  r.ecx = copyNumber;
+  Intr(0x2F, r);
+  return std::uint16_t(r.eax);
+}
+
+// The removal: when every vector is still ours, each gets its old value
+// back, the notice is written, and the environment and the program's own
+// block are freed. We go on running in the freed block only until the
+// interrupt returns; nothing can take it before that.
+bool realdos::kit::TryRemove() {
+  for (const Hook& h : hooks)
+    if (GetVector(h.vector) != FarPointerTo(h.entry)) return false;
+  for (const Hook& h : hooks) SetVector(h.vector, *h.old);
+  State& k = Kit();
+  k.installed = false;
+  k.unloadRequested = false;
+  k.notice(true);
+  const std::uint16_t psp = OwnSegment();
+  IntRegs env;
+  env.eax = 0x4900;
+  env.es = FarWord(psp, 0x2C);
+  if (env.es != 0) Dos(env);
+  IntRegs self;
+  self.eax = 0x4900;
+  self.es = psp;
+  Dos(self);
+  return true;
+}

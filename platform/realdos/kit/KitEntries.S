@@ -1,0 +1,202 @@
+/* The kit's interrupt entries. Each hardware or DOS entry that runs C++
+   switches to its own stack in our segment; one that finds itself busy
+   only passes the interrupt on. The keyboard entries decide in a few
+   instructions and never call C++. */
+        .code16
+        .text
+
+/* Run a C++ handler on our stack \stack (top), registers saved; EAX points
+   at the saved registers (KitFrame). */
+.macro  CALL_C handler, stack, savess, saveesp
+        movw    %ss, %cs:\savess
+        movl    %esp, %cs:\saveesp
+        pushw   %cs
+        popw    %ss
+        movl    $\stack, %esp
+        pushal
+        pushw   %ds
+        pushw   %es
+        pushw   %fs
+        pushw   %gs
+        pushw   %cs
+        popw    %ds
+        pushw   %cs
+        popw    %es
+        cld
+        movl    %esp, %eax
+        calll   \handler
+        popw    %gs
+        popw    %fs
+        popw    %es
+        popw    %ds
+        popal
+        movw    %cs:\savess, %ss
+        movl    %cs:\saveesp, %esp
+.endm
+
+/* ZF set when the BIOS shift state is exactly our hot key's and the hot
+   key is live: the key is ours (also its repeats while an activation waits
+   or runs). Uses AX and FS. */
+.macro  HOTKEY_SHIFT
+        xorw    %ax, %ax
+        movw    %ax, %fs
+        movb    %fs:0x417, %al
+        andb    $0x0F, %al
+        cmpb    %cs:KitHotShift, %al
+        jne     9f
+        cmpb    $1, %cs:KitLive
+9:
+.endm
+
+/* An activation is asked for, unless one is running. */
+.macro  ASK_POPUP
+        cmpb    $0, %cs:KitActive
+        jne     9f
+        movb    $1, %cs:KitPending
+9:
+.endm
+
+/* Clock tick: the BIOS's first, then a look for a pending activation. */
+        .globl  KitInt08
+KitInt08:
+        pushfw
+        lcallw  *%cs:KitOld08
+        cmpb    $0, %cs:tickBusy
+        jne     1f
+        movb    $1, %cs:tickBusy
+        CALL_C  KitOnTick, tickStackTop, tickSs, tickEsp
+        movb    $0, %cs:tickBusy
+1:      iret
+
+/* DOS idle: the previous handler first, then the same look. */
+        .globl  KitInt28
+KitInt28:
+        pushfw
+        lcallw  *%cs:KitOld28
+        cmpb    $0, %cs:idleBusy
+        jne     1f
+        movb    $1, %cs:idleBusy
+        CALL_C  KitOnIdle, idleStackTop, idleSs, idleEsp
+        movb    $0, %cs:idleBusy
+1:      iret
+
+/* Multiplex: only AX = 5453h is ours to look at. */
+        .globl  KitInt2F
+KitInt2F:
+        cmpw    $0x5453, %ax
+        jne     2f
+        cmpb    $0, %cs:muxBusy
+        jne     2f
+        movb    $1, %cs:muxBusy
+        CALL_C  KitOnMultiplex, muxStackTop, muxSs, muxEsp
+        movb    $0, %cs:muxBusy
+        cmpb    $0, %cs:KitChain2F
+        jne     2f
+        iret
+2:      ljmpw   *%cs:KitOld2F
+
+/* BIOS disk services: while one runs, no pop-up. Flags come back from the
+   BIOS, not from the caller. */
+        .globl  KitInt13
+KitInt13:
+        incb    %cs:KitDiskBusy
+        pushfw
+        lcallw  *%cs:KitOld13
+        pushfw
+        decb    %cs:KitDiskBusy
+        popfw
+        lretw   $2
+
+/* AT keyboard intercept: the hot key's make code with exactly our shift
+   keys is taken (carry clear: the BIOS drops it). */
+        .globl  KitInt15
+KitInt15:
+        cmpb    $0x4F, %ah
+        jne     2f
+        cmpb    %cs:KitHotScan, %al
+        jne     2f
+        pushw   %fs
+        pushw   %ax
+        HOTKEY_SHIFT
+        popw    %ax
+        popw    %fs
+        jne     2f
+        ASK_POPUP
+        clc
+        lretw   $2
+2:      ljmpw   *%cs:KitOld15
+
+/* Keyboard interrupt: the same key seen at the port is taken here, with
+   the keyboard acknowledged and the interrupt ended, on machines whose
+   BIOS has no intercept. */
+        .globl  KitInt09
+KitInt09:
+        pushw   %ax
+        inb     $0x60, %al
+        cmpb    %cs:KitHotScan, %al
+        jne     1f
+        pushw   %fs
+        HOTKEY_SHIFT
+        popw    %fs
+        jne     1f
+        ASK_POPUP
+        inb     $0x61, %al
+        orb     $0x80, %al
+        outb    %al, $0x61
+        andb    $0x7F, %al
+        outb    %al, $0x61
+        movb    $0x20, %al
+        outb    %al, $0x20
+        popw    %ax
+        iret
+1:      popw    %ax
+        ljmpw   *%cs:KitOld09
+
+/* While the pop-up runs: Ctrl-Break and Ctrl-C do nothing, a critical
+   error fails the DOS call. */
+        .globl  KitIgnore
+KitIgnore:
+        iret
+        .globl  KitFailCritical
+KitFailCritical:
+        movb    $3, %al
+        iret
+
+/* KitRunOnStack(fn = eax, top = edx) */
+        .globl  KitRunOnStack
+KitRunOnStack:
+        pushl   %ebp
+        movl    %esp, %ebp
+        movl    %edx, %esp
+        pushl   %ebp
+        calll   *%eax
+        popl    %esp
+        popl    %ebp
+        retl
+
+        .data
+tickBusy:   .byte 0
+idleBusy:   .byte 0
+muxBusy:    .byte 0
+        .balign 4
+tickSs:     .word 0
+idleSs:     .word 0
+muxSs:      .word 0
+        .balign 4
+tickEsp:    .long 0
+idleEsp:    .long 0
+muxEsp:     .long 0
+
+/* The entries' own stacks: the tick's and the idle entry's run the C++
+   that decides on an activation (the pop-up itself has a stack of its
+   own), the multiplex entry's only its answer. */
+        .bss
+        .balign 4
+        .skip   768
+tickStackTop:
+        .skip   768
+idleStackTop:
+        .skip   512
+muxStackTop:
+
+        .section .note.GNU-stack, "", @progbits

@@ -1,0 +1,31 @@
+#pragma once
+// One headless DOSBox run over a folder of its own, mounted as C:. The test
+// puts files there, the run executes RUN.BAT, and the test reads back what
+// the DOS programs wrote. Each run is a fresh machine.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+class DosBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A file on drive C:, as DOS sees it (names are upper case there).
+  void Put(const std::string& name, const std::string& bytes) const;
+  std::string Get(const std::string& name) const;
+  bool Has(const std::string& name) const;
+  // Copies a program or data file from the DOS build (or the Linux build).
+  void Install(const std::string& name) const;
+
+  // Runs the batch lines (joined with CR LF) on the machine ("vgaonly",
+  // "cga", "hercules", "ega"); false when DOSBox did not finish in time.
+  bool Run(const std::string& batch, const std::string& machine = "vgaonly");
+
+  std::filesystem::path drive_;  // drive C:
+  std::filesystem::path root_;
+};
+
+// Lines in DOS form: each ends in CR LF.
+std::string DosLines(std::initializer_list<std::string> lines);

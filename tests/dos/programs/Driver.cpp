@@ -1,0 +1,277 @@
+// TESTDRV.COM SCRIPT PREFIX: runs the commands of a script file against a
+// resident NUMTRAP, one per line:
+//   SHOW file        clear the screen and type the file onto it (BIOS teletype)
+//   PAINT r c n a    set the attribute of n cells from row r, column c (1-based, hex a)
+//   MODE n           set video mode n (hex);  ROWS50  the VGA's 8x8 font, 50 rows
+//   KEYS ...         queue keys for the pop-up: names (ENTER, F10, ALTX, ...) or "text"
+//   HOT | HOTIDLE    the hot key through INT 15h AH=4Fh, then wait until the
+//                    copy is idle; HOTIDLE waits in INT 28h with InDOS set
+//   SNAP             snapshot the screen now
+//   WAITGONE         wait until the copy no longer answers (removed)
+//   STATUS           log the copy's status word
+// Each INT 16h read of the pop-up snapshots the screen into PREFIXnnn.SNP;
+// results go to PREFIX.LOG. Every wait is bounded by the clock.
+#include "platform/dos/DosCommandTail.h"
+#include "platform/dos/DosFile.h"
+#include "platform/realdos/Intr.h"
+#include "tests/dos/programs/Driver.h"
+
+using namespace realdos;
+
+namespace {
+
+constexpr std::uint16_t WaitTicks = 5 * 18;
+char prefix[8];
+std::size_t prefixLength = 0;
+unsigned snapCount = 0;
+std::uint16_t copyNumber = 0;
+
+std::string_view Prefix() { return std::string_view(prefix, prefixLength); }
+
+std::uint16_t Ticks() { return FarWord(0x40, 0x6C); }
+
+void Name(char* out, std::string_view ext, unsigned number) {
+  std::size_t n = 0;
+  for (char c : Prefix()) out[n++] = c;
+  if (number) {
+    out[n++] = char('0' + number / 100 % 10);
+    out[n++] = char('0' + number / 10 % 10);
+    out[n++] = char('0' + number % 10);
+  }
+  for (char c : ext) out[n++] = c;
+  out[n] = 0;
+}
+
+std::string_view View(const char* s) {
+  std::size_t n = 0;
+  while (s[n]) ++n;
+  return std::string_view(s, n);
+}
+
+unsigned Number(std::string_view s, unsigned base) {
+  unsigned v = 0;
+  for (char c : s) {
+    unsigned d = c >= '0' && c <= '9' ? unsigned(c - '0') : unsigned((c | 0x20) - 'a' + 10);
+    v = v * base + d;
+  }
+  return v;
+}
+
+// Words of a line, up to 8.
+struct Words {
+  std::string_view w[8];
+  int n = 0;
+};
+
+Words Split(std::string_view line) {
+  Words words;
+  std::size_t i = 0;
+  while (i < line.size() && words.n < 8) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    std::size_t end = i;
+    while (end < line.size() && line[end] != ' ') ++end;
+    if (end > i) words.w[words.n++] = line.substr(i, end - i);
+    i = end;
+  }
+  return words;
+}
+
+// --- the resident copy ----------------------------------------------------
+
+bool AskCopy() {
+  static const char id[8] = {'N', 'U', 'M', 'T', 'R', 'A', 'P', ' '};
+  IntRegs r;
+  r.eax = 0x5453;
+  r.ebx = 0;
+  r.ecx = 0;
+  r.edi = std::uint32_t(reinterpret_cast<std::uintptr_t>(id));
+  Intr(0x2F, r);
+  if ((r.eax & 0xFFFF) != 0xFFFF) return false;
+  copyNumber = std::uint16_t(r.ecx);
+  return true;
+}
+
+// The copy's status word, or -1 when no copy answers.
+long Status() {
+  if (!AskCopy()) return -1;
+  IntRegs r;
+  r.eax = 0x5453;
+  r.ebx = 2;
+  r.ecx = copyNumber;
+  Intr(0x2F, r);
+  return long(r.eax & 0xFFFF);
+}
+
+bool Busy() {
+  const long s = Status();
+  return s > 0 && (s & 3);
+}
+
+// INT 15h AH=4Fh with Ctrl and left Shift held; true when it was taken.
+bool PressHotKey() {
+  const std::uint8_t shift = FarByte(0x40, 0x17);
+  SetFarByte(0x40, 0x17, 0x06);
+  IntRegs r;
+  r.eax = 0x4F1E;
+  Intr(0x15, r);
+  SetFarByte(0x40, 0x17, shift);
+  return !(r.flags & CarryFlag);
+}
+
+void WaitIdle(bool viaIdle) {
+  IntRegs dos;
+  dos.eax = 0x3400;
+  Intr(0x21, dos);
+  if (viaIdle) SetFarByte(dos.es, std::uint16_t(dos.ebx), 1);
+  const std::uint16_t start = Ticks();
+  while (Busy() && std::uint16_t(Ticks() - start) < WaitTicks) {
+    if (viaIdle) {
+      IntRegs idle;
+      Intr(0x28, idle);
+    } else {
+      asm volatile("sti\n\thlt");
+    }
+  }
+  if (viaIdle) SetFarByte(dos.es, std::uint16_t(dos.ebx), 0);
+  Log(Busy() ? "POPUP timeout" : "POPUP done");
+}
+
+void Hot(bool viaIdle) {
+  const bool taken = PressHotKey();
+  Log(taken ? "HOT taken" : "HOT passed");
+  if (taken) WaitIdle(viaIdle);
+}
+
+void WaitGone() {
+  const std::uint16_t start = Ticks();
+  while (Status() >= 0 && std::uint16_t(Ticks() - start) < WaitTicks) asm volatile("sti\n\thlt");
+  Log(Status() >= 0 ? "STILL resident" : "GONE");
+}
+
+// --- the screen -------------------------------------------------------------
+
+void Video(std::uint32_t ax, std::uint32_t bx = 0, std::uint32_t cx = 0, std::uint32_t dx = 0) {
+  IntRegs r;
+  r.eax = ax;
+  r.ebx = bx;
+  r.ecx = cx;
+  r.edx = dx;
+  Intr(0x10, r);
+}
+
+void Show(std::string_view name) {
+  const std::uint8_t rows = std::uint8_t(FarByte(0x40, 0x84) ? FarByte(0x40, 0x84) : 24);
+  const std::uint8_t cols = FarByte(0x40, 0x4A);
+  Video(0x0600, 0x0700, 0, std::uint32_t(rows) << 8 | std::uint8_t(cols - 1));
+  Video(0x0200, 0, 0, 0);
+  DosFile f;
+  if (!DosOpenRead(f, name)) return Log("NOFILE ", name);
+  for (int c = DosTextGet(f); c >= 0; c = DosTextGet(f))
+    if (c != '\n') Video(0x0E00 | std::uint8_t(c), 0), c == '\r' ? Video(0x0E0A, 0) : void();
+  DosClose(f);
+}
+
+void Paint(const Words& w) {
+  const std::uint16_t seg = FarByte(0x40, 0x49) == 7 ? 0xB000 : 0xB800;
+  const unsigned cols = FarByte(0x40, 0x4A);
+  unsigned cell = (Number(w.w[1], 10) - 1) * cols + Number(w.w[2], 10) - 1;
+  for (unsigned i = 0; i < Number(w.w[3], 10); ++i, ++cell)
+    SetFarByte(seg, std::uint16_t(cell * 2 + 1), std::uint8_t(Number(w.w[4], 16)));
+}
+
+}  // namespace
+
+// Header of 16 bytes (mode, columns, rows, page, cursor row and column of
+// page 0, cursor start and end line, the key about to be given), then the
+// cells of page 0, row after row.
+void Snapshot(std::uint16_t key) {
+  const std::uint8_t mode = FarByte(0x40, 0x49);
+  const std::uint8_t cols = FarByte(0x40, 0x4A);
+  const bool ega = FarByte(0x40, 0x84) != 0;
+  const std::uint8_t rows = ega ? std::uint8_t(FarByte(0x40, 0x84) + 1) : 25;
+  const std::uint16_t seg = mode == 7 ? 0xB000 : 0xB800;
+  std::uint8_t head[16] = {'S', 'N', mode, cols, rows, FarByte(0x40, 0x62), FarByte(0x40, 0x51),
+                           FarByte(0x40, 0x50), FarByte(0x40, 0x61), FarByte(0x40, 0x60),
+                           std::uint8_t(key), std::uint8_t(key >> 8), 0, 0, 0, 0};
+  char name[16];
+  Name(name, ".SNP", ++snapCount);
+  DosFile f;
+  if (!DosCreate(f, View(name))) return;
+  DosWrite(f, head, sizeof head);
+  static std::uint8_t row[2 * 132];
+  for (unsigned r = 0; r < rows; ++r) {
+    for (unsigned i = 0; i < 2u * cols && i < sizeof row; ++i)
+      row[i] = FarByte(seg, std::uint16_t(r * cols * 2 + i));
+    DosWrite(f, row, 2u * cols);
+  }
+  DosClose(f);
+}
+
+void Log(std::string_view a, std::string_view b) {
+  char name[16];
+  Name(name, ".LOG", 0);
+  DosFile f;
+  if (!DosOpenAppend(f, View(name)) && !DosCreate(f, View(name))) return;
+  DosWriteText(f, a);
+  DosWriteLine(f, b);
+  DosClose(f);
+}
+
+void SetSnapshotPrefix(std::string_view p) {
+  prefixLength = p.size() < 5 ? p.size() : 5;
+  for (std::size_t i = 0; i < prefixLength; ++i) prefix[i] = p[i];
+}
+
+namespace {
+
+void Run(std::string_view line) {
+  const Words w = Split(line);
+  if (w.n == 0) return;
+  const std::string_view cmd = w.w[0];
+  if (cmd == "SHOW") return Show(w.w[1]);
+  if (cmd == "PAINT") return Paint(w);
+  if (cmd == "MODE") return Video(Number(w.w[1], 16) & 0xFF);
+  if (cmd == "ROWS50") return Video(0x1112, 0);
+  if (cmd == "KEYS") {
+    if (!QueueKeys(line.substr(4))) Log("BADKEYS", line);
+    return;
+  }
+  if (cmd == "HOT") return Hot(false);
+  if (cmd == "HOTIDLE") return Hot(true);
+  if (cmd == "SNAP") return Snapshot(0);
+  if (cmd == "WAITGONE") return WaitGone();
+  if (cmd == "STATUS") {
+    const long s = Status();
+    char text[2] = {char(s < 0 ? '-' : '0' + (s & 7)), 0};
+    return Log("STATUS ", View(text));
+  }
+  Log("BADCMD ", line);
+}
+
+}  // namespace
+
+int main(int, char**) {
+  DosSetCommandLine(0, nullptr);
+  SetSnapshotPrefix(DosParamStr(2));
+  DosFile script;
+  if (!DosOpenRead(script, DosParamStr(1))) return 1;
+  IntRegs get;
+  get.eax = 0x3516;
+  Intr(0x21, get);
+  DriverOld16 = std::uint32_t(get.es) << 16 | (get.ebx & 0xFFFF);
+  IntRegs set;
+  set.eax = 0x2516;
+  set.edx = std::uint32_t(reinterpret_cast<std::uintptr_t>(DriverInt16));
+  Intr(0x21, set);
+  char line[128];
+  std::size_t n = 0;
+  while (DosReadLine(script, line, sizeof line, n)) Run(std::string_view(line, n));
+  DosClose(script);
+  IntRegs back;
+  back.eax = 0x2516;
+  back.ds = std::uint16_t(DriverOld16 >> 16);
+  back.edx = DriverOld16 & 0xFFFF;
+  Intr(0x21, back);
+  if (QueuedKeys()) Log("UNUSED keys");
+  return 0;
+}

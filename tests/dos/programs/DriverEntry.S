@@ -1,0 +1,58 @@
+/* The test driver's INT 16h: reads and peeks answered from the script by
+   DriverKey (C++, on the driver's own stack), the rest passed on. */
+        .code16
+        .text
+        .globl  DriverInt16
+DriverInt16:
+        cmpb    $0x00, %ah
+        je      1f
+        cmpb    $0x10, %ah
+        je      1f
+        cmpb    $0x01, %ah
+        je      1f
+        cmpb    $0x11, %ah
+        je      1f
+        ljmpw   *%cs:DriverOld16
+1:      movw    %ss, %cs:savedSs
+        movl    %esp, %cs:savedEsp
+        pushw   %cs
+        popw    %ss
+        movl    $stackTop, %esp
+        pushal
+        pushw   %ds
+        pushw   %es
+        pushw   %fs
+        pushw   %gs
+        pushw   %cs
+        popw    %ds
+        pushw   %cs
+        popw    %es
+        cld
+        movl    %esp, %eax
+        calll   DriverKey               /* may change AX and DriverZero */
+        popw    %gs
+        popw    %fs
+        popw    %es
+        popw    %ds
+        popal
+        movw    %cs:savedSs, %ss
+        movl    %cs:savedEsp, %esp
+        /* ZF of the answer into the caller's flags */
+        pushw   %bp
+        movw    %sp, %bp
+        andw    $0xFFBF, 6(%bp)
+        cmpb    $0, %cs:DriverZero
+        je      2f
+        orw     $0x0040, 6(%bp)
+2:      popw    %bp
+        iret
+
+        .data
+        .balign 4
+savedEsp:   .long 0
+savedSs:    .word 0
+        .bss
+        .balign 4
+        .skip   2048
+stackTop:
+        .section .note.GNU-stack, "", @progbits
