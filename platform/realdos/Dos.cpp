@@ -23,13 +23,17 @@ namespace {
 std::uint32_t Near(const void* p) { return std::uint32_t(reinterpret_cast<std::uintptr_t>(p)); }
 }  // namespace
 
-bool DosOpenHandle(std::string_view name, std::uint8_t mode, std::uint16_t& handle) {
+bool DosOpenHandle(std::string_view name, std::uint8_t mode, std::uint16_t& handle,
+                   std::uint16_t* error) {
   AsciiName n = MakeName(name);
   if (!n.ok) return false;
   IntRegs r;
   r.eax = 0x3D00 | mode;
   r.edx = Near(n.text);
-  if (!Dos(r)) return false;
+  if (!Dos(r)) {
+    if (error) *error = std::uint16_t(r.eax);
+    return false;
+  }
   handle = std::uint16_t(r.eax);
   return true;
 }

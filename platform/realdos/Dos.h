@@ -21,7 +21,8 @@ struct AsciiName {
 AsciiName MakeName(std::string_view name);
 
 // Handle services; each false on a DOS error.
-bool DosOpenHandle(std::string_view name, std::uint8_t mode, std::uint16_t& handle);
+bool DosOpenHandle(std::string_view name, std::uint8_t mode, std::uint16_t& handle,
+                   std::uint16_t* error = nullptr);
 bool DosCloseHandle(std::uint16_t handle);
 bool DosReadHandle(std::uint16_t handle, void* data, std::uint16_t n, std::uint16_t& got);
 bool DosWriteHandle(std::uint16_t handle, const void* data, std::uint16_t n, std::uint16_t& put);

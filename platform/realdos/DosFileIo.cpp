@@ -103,17 +103,24 @@ bool DosWrite(DosFile& f, const void* data, std::size_t n) {
   return true;
 }
 
+// On DOS a text's bytes are its characters: no conversion.
 int DosTextPeek(DosFile& f) {
   if (!Fill(f)) return -1;
   const unsigned char c = f.buffer[f.bufPos];
+  if (c == 0) f.sawNul = true;
   return c == DosCtrlZ ? -1 : c;
 }
 
 int DosTextGet(DosFile& f) {
   const int c = DosTextPeek(f);
-  if (c >= 0) ++f.bufPos;
+  if (c >= 0) {
+    ++f.bufPos;
+    ++f.taken;
+  }
   return c;
 }
+
+long DosTextTaken(const DosFile& f) { return f.taken; }
 
 bool DosTextAtEnd(DosFile& f) { return DosTextPeek(f) < 0; }
 

@@ -10,6 +10,13 @@ namespace realdos {
 void ResetFile(DosFile& f, int handle) {
   f.handle = handle;
   f.failed = false;
+  f.sawNul = false;
+  f.pool = 0;
+  f.buf = nullptr;
+  f.bufSize = DosBufferSize;
+  f.taken = 0;
+  f.peeked = -1;
+  f.peekedBytes = 0;
   f.bufPos = f.bufFill = 0;
   f.physicalEnd = false;
   f.appendStart = -1;
@@ -21,12 +28,16 @@ void ResetFile(DosFile& f, int handle) {
 namespace {
 
 constexpr std::uint8_t ReadOnly = 0, ReadWrite = 2;
+constexpr std::uint8_t DenyOthers = 0x10;  // sharing mode: no other open meanwhile
+constexpr std::uint16_t ErrorSharing = 0x20, ErrorLock = 0x21;
+constexpr unsigned LockTries = 50;  // about three seconds of ticks
 
-// A regular file (no device, no directory) opened in mode.
-bool OpenFile(DosFile& f, std::string_view name, std::uint8_t mode) {
+// A regular file (no device, no directory) opened in mode; error holds
+// DOS's code when the open fails.
+bool OpenFile(DosFile& f, std::string_view name, std::uint8_t mode, std::uint16_t* error = nullptr) {
   ResetFile(f, -1);
   std::uint16_t h = 0;
-  if (!DosOpenHandle(name, mode, h)) return false;
+  if (!DosOpenHandle(name, mode, h, error)) return false;
   if (DosIsDevice(h)) {
     DosCloseHandle(h);
     return false;
@@ -56,7 +67,29 @@ bool CutEndMark(DosFile& f) {
 
 }  // namespace
 
-bool DosOpenExisting(DosFile& f, std::string_view name) { return OpenFile(f, name, ReadWrite); }
+bool DosOpenExisting(DosFile& f, std::string_view name) {
+  ResetFile(f, -1);
+  std::uint16_t h = 0;
+  if (!DosOpenHandle(name, ReadWrite, h)) return false;
+  ResetFile(f, h);
+  return true;
+}
+
+bool DosOpenFileRead(DosFile& f, std::string_view name) { return OpenFile(f, name, ReadOnly); }
+
+// DOS shares a file only as SHARE allows; a sharing violation means that
+// another program holds it: wait a little, then report it busy.
+bool DosOpenLocked(DosFile& f, std::string_view name, bool& busy) {
+  busy = false;
+  for (unsigned attempt = 0; attempt < LockTries; ++attempt) {
+    std::uint16_t error = 0;
+    if (OpenFile(f, name, ReadWrite | DenyOthers, &error)) return true;
+    if (error != ErrorSharing && error != ErrorLock) return false;
+    asm volatile("sti\n\thlt");
+  }
+  busy = true;
+  return false;
+}
 
 bool DosOpenRead(DosFile& f, std::string_view name) {
   ResetFile(f, -1);
@@ -102,4 +135,28 @@ bool DosClose(DosFile& f) {
 bool DosFileExists(std::string_view name) {
   std::uint16_t attr = 0;
   return DosAttributes(name, attr) && !(attr & (AttrDirectory | AttrVolume));
+}
+
+// DOS runs one program at a time: the line goes on in one write, held
+// from other opens while it is written, and is committed to disk.
+bool DosAppendTextLine(std::string_view name, std::string_view text) {
+  DosFile f;
+  std::uint16_t error = 0;
+  if (!OpenFile(f, name, ReadWrite | DenyOthers, &error) || !CutEndMark(f)) {
+    if (f.handle >= 0) DosClose(f);
+    return false;
+  }
+  static char line[512];
+  bool ok;
+  if (text.size() + 2 <= sizeof line) {
+    for (std::size_t i = 0; i < text.size(); ++i) line[i] = text[i];
+    line[text.size()] = '\r';
+    line[text.size() + 1] = '\n';
+    ok = DosWrite(f, line, text.size() + 2);
+  } else {
+    ok = DosWrite(f, text.data(), text.size()) && DosWrite(f, "\r\n", 2);
+  }
+  ok = ok && DosSync(f);
+  if (!ok) DosUndoAppend(f);
+  return DosClose(f) && ok;
 }

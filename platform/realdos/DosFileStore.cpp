@@ -56,44 +56,71 @@ bool WriteAllTo(std::uint16_t h, const void* data, std::size_t n) {
   return DosWrite(f, data, n);
 }
 
+// What a store writes: pieces of bytes, each followed by CR LF when they
+// are lines.
+struct Pieces {
+  const std::string_view* piece;
+  std::size_t count;
+  bool lines;
+};
+
+bool WritePieces(std::uint16_t h, const Pieces& p) {
+  for (std::size_t i = 0; i < p.count; ++i)
+    if (!WriteAllTo(h, p.piece[i].data(), p.piece[i].size()) || (p.lines && !WriteAllTo(h, "\r\n", 2)))
+      return false;
+  return true;
+}
+
 // The data in a new file of a name DOS makes up in dir (rewritten in place).
-bool WriteTemporary(char* dir, const void* data, std::size_t n) {
+bool WriteTemporary(char* dir, const Pieces& p) {
   IntRegs r;
   r.eax = 0x5A00;
   r.ecx = 0;
   r.edx = Near(dir);
   if (!Dos(r)) return false;
   const std::uint16_t h = std::uint16_t(r.eax);
-  bool ok = WriteAllTo(h, data, n) && DosCommitHandle(h);
+  bool ok = WritePieces(h, p) && DosCommitHandle(h);
   ok = DosCloseHandle(h) && ok;
   if (!ok) Delete(dir);
   return ok;
 }
 
-// A device (CON, NUL, PRN) is written to, never replaced; -1 for a file.
-int WriteIfDevice(std::string_view name, const void* data, std::size_t n) {
+// Size of an existing file, -1 when it cannot be opened.
+long SizeOf(std::string_view name) {
+  DosFile f;
+  if (!DosOpenRead(f, name)) return -1;
+  const long size = DosFileSize(f);
+  DosClose(f);
+  return size;
+}
+
+// A device (CON, NUL, PRN) is written to, never replaced (0 when only a
+// file may be stored); -1 for a file.
+int WriteIfDevice(std::string_view name, const void* data, std::size_t n, bool regularOnly) {
   std::uint16_t h = 0;
   if (!DosOpenHandle(name, 1, h)) return -1;
   if (!DosIsDevice(h)) {
     DosCloseHandle(h);
     return -1;
   }
-  const bool ok = WriteAllTo(h, data, n);
+  const bool ok = !regularOnly && WriteAllTo(h, data, n);
   return DosCloseHandle(h) && ok ? 1 : 0;
 }
 
 }  // namespace
 
-bool DosStoreFile(std::string_view name, const void* data, std::size_t n) {
+bool DosStoreFile(std::string_view name, const void* data, std::size_t n, DosStoreRules rules) {
   AsciiName target = MakeName(name);
   char temp[DosPathMax];
   if (!target.ok || !TempDirectory(name, temp)) return false;
-  const int device = WriteIfDevice(name, data, n);
+  const int device = WriteIfDevice(name, data, n, rules.regularOnly);
   if (device >= 0) return device == 1;
   std::uint16_t attr = 0;
   const bool exists = DosAttributes(name, attr);
   if (exists && (attr & (AttrReadOnly | AttrDirectory | AttrVolume))) return false;
-  if (!WriteTemporary(temp, data, n)) return false;
+  if (exists && rules.oldSizeMax >= 0 && SizeOf(name) > rules.oldSizeMax) return false;
+  const std::string_view whole(static_cast<const char*>(data), n);
+  if (!WriteTemporary(temp, Pieces{&whole, 1, false})) return false;
   if (exists && !Delete(target.text)) {
     Delete(temp);
     return false;
@@ -104,13 +131,15 @@ bool DosStoreFile(std::string_view name, const void* data, std::size_t n) {
   return false;
 }
 
-DosNewFile DosStoreNewFile(std::string_view name, const void* data, std::size_t n) {
+namespace {
+
+DosNewFile StoreNew(std::string_view name, const Pieces& p) {
   AsciiName target = MakeName(name);
   char temp[DosPathMax];
   if (!target.ok || !TempDirectory(name, temp)) return DosNewFile::Failed;
   std::uint16_t attr = 0;
   if (DosAttributes(name, attr)) return DosNewFile::Exists;
-  if (!WriteTemporary(temp, data, n)) return DosNewFile::Failed;
+  if (!WriteTemporary(temp, p)) return DosNewFile::Failed;
   std::uint16_t error = 0;
   if (Rename(temp, target.text, error)) return DosNewFile::Created;
   Delete(temp);
@@ -118,4 +147,15 @@ DosNewFile DosStoreNewFile(std::string_view name, const void* data, std::size_t 
   return error == ErrorFileExists || (error == ErrorAccessDenied && DosAttributes(name, attr))
              ? DosNewFile::Exists
              : DosNewFile::Failed;
+}
+
+}  // namespace
+
+DosNewFile DosStoreNewFile(std::string_view name, const void* data, std::size_t n) {
+  const std::string_view whole(static_cast<const char*>(data), n);
+  return StoreNew(name, Pieces{&whole, 1, false});
+}
+
+DosNewFile DosStoreNewText(std::string_view name, const std::string_view* lines, std::size_t count) {
+  return StoreNew(name, Pieces{lines, count, true});
 }
