@@ -1,29 +1,72 @@
 #!/usr/bin/env bash
-# Runs every benchmark program of a build (BUILD_DIR/bench/bench_*) one after
-# the other, on an otherwise quiet machine, and prints their tables.
-#   scripts/bench.sh BUILD_DIR [NAME...]     (make bench; BENCH=relay make bench)
+# Runs the benchmark programs of a build one after the other and prints ONE table:
+# each goal's figure beside its target and the peers, with the load of the machine.
+# Each program's own tables go to BUILD_DIR/bench/details.txt.
+#   scripts/bench.sh BUILD_DIR [NAME...]   (make bench; BENCH="relay hotkey" make bench)
+# By default the goal benchmarks run (relay, hotkey, startup, pfxtool); the Google
+# Benchmark programs (term_model, scanner, ...) run when named.
 set -uo pipefail
 build=$(cd "${1:?build dir}" && pwd)
 shift
 wanted=("$@")
 [ ${#wanted[@]} -eq 0 ] && [ -n "${BENCH:-}" ] && read -ra wanted <<<"$BENCH"
-shopt -s nullglob
+[ ${#wanted[@]} -eq 0 ] && wanted=(relay hotkey startup pfxtool)
+details="$build/bench/details.txt"
+results="$build/bench/results.txt"
+: >"$details"
+: >"$results"
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+load_before=$(load)
 status=0
 ran=0
-for exe in "$build"/bench/bench_*; do
-  [ -f "$exe" ] && [ -x "$exe" ] || continue
-  name=$(basename "$exe"); name=${name#bench_}
-  if [ ${#wanted[@]} -gt 0 ] && ! printf '%s\n' "${wanted[@]}" | grep -qx "$name"; then continue; fi
-  echo "== bench $name"
+for name in "${wanted[@]}"; do
+  exe="$build/bench/bench_$name"
+  [ -f "$exe" ] && [ -x "$exe" ] || { echo "(no bench_$name in $build/bench: skipped)"; continue; }
   start=$(date +%s)
-  if grep -q benchmark_counters_tabular "$exe"; then
-    "$exe" --benchmark_counters_tabular=true </dev/null || status=1   # a Google Benchmark program
-  else
-    "$exe" </dev/null || status=1
-  fi
-  echo "(bench $name took $(( $(date +%s) - start )) s)"
-  echo
+  printf '== bench %s ... ' "$name"
+  {
+    echo "== bench $name (load $(load))"
+    if grep -q benchmark_counters_tabular "$exe"; then
+      "$exe" --benchmark_counters_tabular=true </dev/null 2>&1 || status=1
+    else
+      "$exe" </dev/null 2>/dev/null || status=1
+    fi
+    echo
+  } >>"$details.part" 2>&1
+  grep '^BENCH-RESULT ' "$details.part" >>"$results"
+  grep -v '^BENCH-RESULT ' "$details.part" >>"$details"
+  rm -f "$details.part"
+  echo "$(( $(date +%s) - start )) s"
   ran=$((ran + 1))
 done
 [ "$ran" -gt 0 ] || { echo "no benchmark programs in $build/bench"; exit 1; }
+load_after=$(load)
+
+# BENCH-RESULT goal=N what="..." value=V target="..." ok=0|1 [peer=V ...]
+echo
+echo "Goals of \`make bench\` ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load average" \
+     "$load_before before, $load_after after; details: ${details#"$PWD"/})"
+echo
+awk '
+function field(line, key,    re, v) {
+  re = " " key "=(\"[^\"]*\"|[^ ]*)"
+  if (!match(line, re)) return "-"
+  v = substr(line, RSTART + length(key) + 2, RLENGTH - length(key) - 2)
+  gsub(/"/, "", v)
+  return v
+}
+BEGIN {
+  printf "| goal | figure | numtrap | target | met | direct | floor | tmux | screen | dtach |\n"
+  printf "|-----:|--------|--------:|--------|:---:|-------:|------:|-----:|-------:|------:|\n"
+}
+/^BENCH-RESULT / {
+  ok = field($0, "ok"); met = ok == "1" ? "yes" : (ok == "0" ? "NO" : "-")
+  printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", field($0, "goal"), field($0, "what"),
+         field($0, "value"), field($0, "target"), met, field($0, "direct"), field($0, "floor"),
+         field($0, "tmux"), field($0, "screen"), field($0, "dtach")
+}' < <(sort -s -t= -k2,2n "$results")
+echo
+echo "Peers: the same figure for the shell or cat alone (direct), the copy-relay floor (the host's"
+echo "loop without a screen model, bench/relay/CopyRelay.cpp), tmux, GNU screen and dtach; goal 1's"
+echo "peers are their time over the floor's. '-': not measured for that peer."
 exit $status

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -43,21 +44,23 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 struct ModeResult {
-  std::string mode;
+  std::string mode, size;
   std::vector<double> openMs, closeMs;
   int failed = 0;
   std::string note;
 };
 
 ModeResult RunMode(const std::string& mode, const std::string& numtrap, const std::string& dir,
-                   const std::string& self, const std::string& hotKey, int activations) {
+                   const std::string& self, const std::string& hotKey, int activations, int cols,
+                   int rows) {
   ModeResult r;
   r.mode = mode;
+  r.size = std::to_string(cols) + "x" + std::to_string(rows);
   Session s;
   std::vector<std::string> env = {"TERM=xterm-256color", "LANG=C.UTF-8", "-TMUX",
                                   "SHELL=" + self, "BENCH_HOTKEY_CHILD=" + mode};
   std::system(("rm -f '" + dir + "/LOG.TXT'").c_str());
-  if (!StartSession(s, {numtrap, "LOG.TXT", "313"}, env, dir, 80, 25) ||
+  if (!StartSession(s, {numtrap, "LOG.TXT", "313"}, env, dir, cols, rows) ||
       !WaitFor(s, "READY", 10)) {
     r.note = "numtrap did not start its shell";
     EndSession(s);
@@ -91,17 +94,17 @@ ModeResult RunMode(const std::string& mode, const std::string& numtrap, const st
   return r;
 }
 
-void PrintRow(const char* what, const std::string& mode, const std::vector<double>& ms, int failed,
+void PrintRow(const char* what, const std::string& size, const std::string& mode, const std::vector<double>& ms, int failed,
               double target) {
   if (ms.empty()) {
-    std::printf("| %-6s | %-5s | %5d | %8s | %8s | %8s | %8s | %6s |\n", what, mode.c_str(), 0, "-",
+    std::printf("| %-7s | %-6s | %-5s | %5d | %8s | %8s | %8s | %8s | %6s |\n", size.c_str(), what, mode.c_str(), 0, "-",
                 "-", "-", "-", "-");
     return;
   }
   double p99 = Percentile(ms, 0.99);
   char targetText[32] = "-";
   if (target > 0) std::snprintf(targetText, sizeof targetText, "%s %.0f", p99 <= target ? "ok" : "MISS", target);
-  std::printf("| %-6s | %-5s | %5zu | %8.3f | %8.3f | %8.3f | %8.3f | %6s |%s\n", what, mode.c_str(),
+  std::printf("| %-7s | %-6s | %-5s | %5zu | %8.3f | %8.3f | %8.3f | %8.3f | %6s |%s\n", size.c_str(), what, mode.c_str(),
               ms.size(), Percentile(ms, 0.5), Percentile(ms, 0.9), p99,
               *std::max_element(ms.begin(), ms.end()), targetText,
               failed ? (" " + std::to_string(failed) + " failed").c_str() : "");
@@ -130,18 +133,34 @@ int main() {
   std::system(("mkdir -p '" + dir + "' && cp '" + table + "' '" + dir + "/NUMTRAP.DAT'").c_str());
 
   std::vector<ModeResult> results;
-  for (const char* mode : {"idle", "flood"})
-    results.push_back(RunMode(mode, numtrap, dir, self, hotKey, activations));
+  std::istringstream sizes(Env("BENCH_HOTKEY_SIZES", "80x25 200x50"));
+  for (std::string size; sizes >> size;) {
+    int cols = 80, rows = 25;
+    std::sscanf(size.c_str(), "%dx%d", &cols, &rows);
+    for (const char* mode : {"idle", "flood"})
+      results.push_back(RunMode(mode, numtrap, dir, self, hotKey, activations, cols, rows));
+  }
 
-  std::printf("\nHot key to bar fully drawn (80x25, %d activations per mode), milliseconds\n\n", activations);
-  std::printf("| event  | mode  |     n |   median |      p90 |      p99 |      max | target |\n");
-  std::printf("|--------|-------|------:|---------:|---------:|---------:|---------:|-------:|\n");
+  std::printf("\nHot key to bar fully drawn (%d activations per size and mode), milliseconds\n\n", activations);
+  std::printf("| size    | event  | mode  |     n |   median |      p90 |      p99 |      max | target |\n");
+  std::printf("|---------|--------|-------|------:|---------:|---------:|---------:|---------:|-------:|\n");
   for (const ModeResult& r : results) {
-    PrintRow("open", r.mode, r.openMs, r.failed, r.mode == "idle" ? 1.0 : 2.0);
-    if (!r.closeMs.empty()) PrintRow("close", r.mode, r.closeMs, 0, 0);
+    PrintRow("open", r.size, r.mode, r.openMs, r.failed, r.mode == "idle" ? 1.0 : 2.0);
+    if (!r.closeMs.empty()) PrintRow("close", r.size, r.mode, r.closeMs, 0, 0);
     if (!r.note.empty()) std::printf("  %s: %s\n", r.mode.c_str(), r.note.c_str());
   }
   std::printf("\nclose: Esc to the bar row redrawn; it includes the key decoder's wait that "
-              "tells a lone Esc from the start of a sequence.\n");
+              "tells a lone Esc from the start of a sequence.\n\n");
+  for (const ModeResult& r : results) {
+    if (r.openMs.empty()) {
+      std::printf("BENCH-RESULT goal=4 what=\"hot key to bar, p99, %s %s\" value=failed target=\"-\" ok=0\n",
+                  r.mode.c_str(), r.size.c_str());
+      continue;
+    }
+    double target = r.mode == "idle" ? 1.0 : 2.0, p99 = Percentile(r.openMs, 0.99);
+    std::printf("BENCH-RESULT goal=4 what=\"hot key to bar drawn, p99, %s %s (%zu)\" value=\"%.3f ms\" "
+                "target=\"<= %.0f ms\" ok=%d\n", r.mode.c_str(), r.size.c_str(), r.openMs.size(), p99,
+                target, p99 <= target && r.failed == 0 ? 1 : 0);
+  }
   return 0;
 }

@@ -18,7 +18,47 @@ const CellRuns* Find(const std::map<CellKey, CellRuns>& cells, const std::string
   return it == cells.end() || it->second.seconds.empty() ? nullptr : &it->second;
 }
 
+// Peak RSS limits of the goal by size (MB); sizes in between get the larger one.
+double RssTarget(const std::string& size) { return size == "80x25" ? 2.5 : 3.5; }
+
 }  // namespace
+
+void PrintResults(const std::map<CellKey, CellRuns>& cells, const std::vector<std::string>& sizes,
+                  const std::vector<std::string>& contents, const std::vector<std::string>& relays) {
+  for (const std::string& size : sizes)
+    for (const std::string& content : contents) {
+      const CellRuns* floor = Find(cells, size, content, "floor");
+      const CellRuns* nt = Find(cells, size, content, "numtrap");
+      if (!floor || !nt) continue;
+      double tf = Median(floor->seconds), t = Median(nt->seconds);
+      std::printf("BENCH-RESULT goal=1 what=\"relay %s %s: time / floor\" value=%.3fx target=\"<= 1.03x\" ok=%d",
+                  size.c_str(), content.c_str(), t / tf, t / tf <= 1.03 ? 1 : 0);
+      for (const std::string& relay : relays)
+        if (const CellRuns* c = relay == "numtrap" ? nullptr : Find(cells, size, content, relay))
+          std::printf(" %s=%.2fx", relay.c_str(), Median(c->seconds) / tf);
+      std::printf("\n");
+    }
+  for (const std::string& size : sizes) {
+    if (size != sizes.front() && size != sizes.back()) continue;
+    auto peak = [&](const std::string& relay) {
+      long kb = -1;
+      for (const std::string& content : contents) {
+        auto it = cells.find({size, content, relay});
+        if (it != cells.end()) kb = std::max(kb, it->second.peakKb);
+      }
+      return kb;
+    };
+    long kb = peak("numtrap");
+    if (kb <= 0) continue;
+    double mb = double(kb) / 1024.0;
+    std::printf("BENCH-RESULT goal=2 what=\"peak RSS at %s (cat, plain and mixed)\" value=\"%.2f MB\" "
+                "target=\"<= %.1f MB\" ok=%d", size.c_str(), mb, RssTarget(size), mb <= RssTarget(size) ? 1 : 0);
+    for (const std::string& relay : relays)
+      if (long p = relay == "numtrap" ? -1 : peak(relay); p > 0)
+        std::printf(" %s=\"%.1f MB\"", relay.c_str(), double(p) / 1024.0);
+    std::printf("\n");
+  }
+}
 
 void PrintTable(const std::map<CellKey, CellRuns>& cells, const std::vector<std::string>& sizes,
                 const std::vector<std::string>& contents, const std::vector<std::string>& relays,

@@ -20,6 +20,12 @@ struct CellRuns {
   std::string note;
 };
 
+// The goals' lines for the summary of `make bench` (scripts/bench.sh): numtrap's
+// time over the copy-relay floor's at each size and content, and its peak RSS at
+// the smallest and the largest size, each with the peers beside it.
+void PrintResults(const std::map<CellKey, CellRuns>& cells, const std::vector<std::string>& sizes,
+                  const std::vector<std::string>& contents, const std::vector<std::string>& relays);
+
 void PrintTable(const std::map<CellKey, CellRuns>& cells, const std::vector<std::string>& sizes,
                 const std::vector<std::string>& contents, const std::vector<std::string>& relays,
                 double megabytes, int rounds);

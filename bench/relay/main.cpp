@@ -1,7 +1,7 @@
 // Relay throughput benchmark: how fast `cat` of a large file reaches a
 // terminal that drains as fast as it can, directly and through each relay.
-//   BENCH_MB=100 BENCH_ROUNDS=3 BENCH_RELAYS="direct floor numtrap tmux screen dtach"
-//   BENCH_SIZES="80x25 200x50" BENCH_CITY_TABLE=path/NUMTRAP.DAT
+//   BENCH_MB=30 BENCH_ROUNDS=3 BENCH_RELAYS="direct floor numtrap tmux screen dtach"
+//   BENCH_SIZES="80x25 200x50 400x120" BENCH_CITY_TABLE=path/NUMTRAP.DAT
 #include "bench/relay/Generate.h"
 #include "bench/relay/Peers.h"
 #include "bench/relay/Table.h"
@@ -45,9 +45,9 @@ std::string SelfPath() {
 int main() {
   if (std::getenv("BENCH_CAT_FILE")) return CatShellMain();
 
-  const int megabytes = std::atoi(Env("BENCH_MB", "100").c_str());
+  const int megabytes = std::atoi(Env("BENCH_MB", "30").c_str());
   const int rounds = std::atoi(Env("BENCH_ROUNDS", "3").c_str());
-  const std::vector<std::string> sizes = Words(Env("BENCH_SIZES", "80x25 200x50"));
+  const std::vector<std::string> sizes = Words(Env("BENCH_SIZES", "80x25 200x50 400x120"));
   const std::vector<std::string> wantRelays = Words(Env("BENCH_RELAYS", "direct floor numtrap tmux screen dtach"));
   const std::string build = NUMTRAP_BUILD_DIR;
   const std::string scratch = Env("BENCH_SCRATCH", (build + "/bench/relay-scratch").c_str());
@@ -102,5 +102,7 @@ int main() {
     }
   }
   PrintTable(cells, sizes, contents, relayNames, megabytes, rounds);
+  std::printf("\n");
+  PrintResults(cells, sizes, contents, relayNames);
   return 0;
 }

@@ -40,12 +40,14 @@ bool ValidSlot(std::uint16_t code) { return code < KitSlots; }
 // left a scroll region or modes on), a clear screen, then the banner through
 // the notice routine.
 void ShowBanner() {
+  HoldOutput();
   ToScreen("\x1b[r\x1b[?6l\x1b[4l\x1b[?7h\x1b[20l\x1b[?1l\x1b>\x1b(B\x1b)B\x0f\x1b[?25h");
   ToScreen("\x1b[0m\x1b[H\x1b[2J");
   pc::VideoSetCursorPos(0, 0, 0);
   Host.consoleAttr = -1;
   if (KitNoticeRoutine notice = Host.notices[KitSlotNotice]) notice(false);
   ToScreen("\x1b[0m");
+  ReleaseOutput();  // before the hint: it asks the terminal and waits for its answer
   ShowHotKeyHint();
 }
 

@@ -7,8 +7,28 @@
 
 namespace termhost {
 
+namespace {
+
+bool Holding = false;
+std::string Held;
+
+}  // namespace
+
 void ToTerminal(const char* bytes, std::size_t n) {
+  if (Holding) {
+    Held.append(bytes, n);
+    return;
+  }
   if (!WriteAll(Host.out, bytes, n)) Host.terminalGone = true;
+}
+
+void HoldOutput() { Holding = true; }
+
+void ReleaseOutput() {
+  Holding = false;
+  std::string out;
+  out.swap(Held);
+  if (!out.empty()) ToTerminal(out);
 }
 
 void ToTerminal(const std::string& bytes) { ToTerminal(bytes.data(), bytes.size()); }

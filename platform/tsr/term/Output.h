@@ -14,6 +14,11 @@ void ToTerminal(const char* bytes, std::size_t n);
 // Bytes that change what the screen shows: into the model too.
 void ToScreen(const std::string& bytes);
 
+// Between these, terminal output is collected and then written at once (the banner,
+// drawn a character at a time through the console hook, leaves in one write).
+void HoldOutput();
+void ReleaseOutput();
+
 // The PC's hooks: BIOS console output and the speaker.
 void ConsoleOutHook(std::uint8_t ch, std::uint8_t attr, void* ctx);
 void BeepHook(std::uint16_t hz, std::uint16_t ms, void* ctx);

@@ -1,0 +1,69 @@
+#include "bench/startup/Prompt.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Reads until `text` shows (true) or the time runs out.
+bool ReadUntil(int master, std::string& seen, const std::string& text, Clock::time_point limit) {
+  char buf[65536];
+  while (seen.find(text) == std::string::npos) {
+    int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(limit - Clock::now()).count());
+    if (left <= 0) return false;
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, left) <= 0) continue;
+    ssize_t n = read(master, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    seen.append(buf, size_t(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+PromptRun TimeToPrompt(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                       const std::string& dir, const std::string& prompt) {
+  PromptRun r;
+  winsize ws{25, 80, 0, 0};
+  int master = -1;
+  Clock::time_point start = Clock::now();
+  pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+  if (pid < 0) return r;
+  if (pid == 0) {
+    for (const std::string& e : env) putenv(strdup(e.c_str()));
+    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  std::string seen;
+  r.ok = ReadUntil(master, seen, prompt, start + std::chrono::seconds(10));
+  r.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  if (r.ok) {
+    (void)!write(master, "exit\r", 5);
+    std::string rest;
+    ReadUntil(master, rest, "\x01never", Clock::now() + std::chrono::seconds(3));  // to the end
+  }
+  kill(pid, SIGTERM);
+  int st = 0;
+  for (int i = 0; i < 100 && waitpid(pid, &st, WNOHANG) == 0; ++i) usleep(10000);
+  if (waitpid(pid, &st, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &st, 0);
+  }
+  close(master);
+  return r;
+}

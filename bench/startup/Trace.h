@@ -1,0 +1,16 @@
+#pragma once
+// Follows the system calls of one numtrap load on a pseudo-terminal (ptrace, the
+// program only, not its shell) until the shell's prompt shows.
+#include <string>
+#include <vector>
+
+struct LoadTrace {
+  bool ok = false;
+  std::string note;       // why not ok
+  int bannerWrites = -1;  // terminal writes from the banner's first byte to its last
+  int cityReads = -1;     // read calls on NUMTRAP.DAT
+  int localReads = -1;    // read calls on the local data file
+};
+
+LoadTrace TraceLoad(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                    const std::string& dir, const std::string& prompt);
