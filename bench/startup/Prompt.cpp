@@ -1,5 +1,6 @@
 #include "bench/startup/Prompt.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -14,9 +15,35 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The terminal's side: what xterm answers to the queries programs send at start-up
+// (device attributes, version, modifyOtherKeys), each query answered once.
+void Answer(int master, const std::string& seen, size_t& from) {
+  static const struct {
+    const char* query;
+    const char* reply;
+  } kAnswers[] = {{"\x1b[c", "\x1b[?64;1;2;6;9;15;18;21;22c"},
+                  {"\x1b[>q", "\x1bP>|XTerm(379)\x1b\\"},
+                  {"\x1b[?4m", "\x1b[>4;2m"}};
+  size_t at = seen.find('\x1b', from);
+  while (at != std::string::npos) {
+    bool whole = true;
+    for (const auto& a : kAnswers) {
+      size_t len = std::strlen(a.query);
+      if (seen.compare(at, len, a.query, 0, std::min(len, seen.size() - at)) != 0) continue;
+      if (seen.size() - at < len) { whole = false; break; }  // the rest still to come
+      (void)!write(master, a.reply, std::strlen(a.reply));
+    }
+    if (!whole) break;
+    from = at + 1;
+    at = seen.find('\x1b', from);
+  }
+  if (at == std::string::npos) from = seen.size();
+}
+
 // Reads until `text` shows (true) or the time runs out.
 bool ReadUntil(int master, std::string& seen, const std::string& text, Clock::time_point limit) {
   char buf[65536];
+  size_t answered = 0;
   while (seen.find(text) == std::string::npos) {
     int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(limit - Clock::now()).count());
     if (left <= 0) return false;
@@ -26,6 +53,7 @@ bool ReadUntil(int master, std::string& seen, const std::string& text, Clock::ti
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     seen.append(buf, size_t(n));
+    Answer(master, seen, answered);
   }
   return true;
 }
