@@ -28,6 +28,10 @@ struct HostState {
 
   // the outer terminal
   int in = 0, out = 1;
+  int outFd = -1;               // non-blocking writes to the terminal, once it is ours
+  int outFlagsToRestore = -1;   // out's flags, when it had to be made non-blocking itself
+  std::string outQueue;         // what the terminal has not taken yet, from outQueueAt
+  std::size_t outQueueAt = 0;
   termios saved{};
   bool raw = false;
   bool terminalGone = false;  // a write failed: hung up

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -86,7 +87,15 @@ void KitStartup() {
 
 std::int16_t KitCheckResident(const char identifier[8], std::uint16_t& copyNumber) {
   std::memcpy(Host.identifier, identifier, sizeof Host.identifier);
-  if (AskResident(identifier, copyNumber)) return -1;
+  switch (AskResidency(identifier, copyNumber)) {
+    case Residency::Resident:
+      return -1;
+    case Residency::Silent:
+      std::fprintf(stderr, "numtrap: the copy resident here does not answer (stopped?); loading a new one\n");
+      break;
+    case Residency::Absent:
+      break;
+  }
   // The number this copy will have is held by its socket from now on.
   if (Host.listener.fd < 0) OpenListener(Host.listener);
   copyNumber = Host.listener.copyNumber;

@@ -1,6 +1,9 @@
 #pragma once
 // Everything the host writes to the terminal passes here. What changes the
-// screen goes into the model as well, so the model never drifts.
+// screen goes into the model as well, so the model never drifts. Once the
+// host has the terminal, writes never wait: what the terminal does not take
+// at once is queued in order and written as it becomes writable, and the
+// child's output is held back (not read) while the queue is long.
 #include <cstdint>
 #include <string>
 
@@ -10,6 +13,25 @@ namespace termhost {
 // is undone from the model afterwards, BEL).
 void ToTerminal(const std::string& bytes);
 void ToTerminal(const char* bytes, std::size_t n);
+
+// The terminal for writes that never block: a descriptor of our own on the
+// same terminal (the shell outside shares the other one), else the shared
+// one made non-blocking until GiveBackOutput. Queued bytes are written first.
+void OpenOutput();
+// How long the end of the residency waits for a terminal that does not read.
+inline constexpr std::int64_t OutputDrainMs = 2000;
+void GiveBackOutput();
+
+// Writes what is queued, as much as the terminal takes now.
+void FlushTerminal();
+bool TerminalQueued();
+// Too much waits for the terminal: the child is not read meanwhile.
+bool TerminalBacklogged();
+// The descriptor whose POLLOUT the loop waits for.
+int OutputFd();
+// Writes the queue out, waiting at most until deadlineMs (signals may cut
+// the wait to a short one); what is left then is dropped.
+void DrainTerminal(std::int64_t deadlineMs);
 
 // Bytes that change what the screen shows: into the model too.
 void ToScreen(const std::string& bytes);

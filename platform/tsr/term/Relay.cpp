@@ -1,5 +1,6 @@
 #include "platform/tsr/term/Relay.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -206,19 +207,55 @@ void HandleSignals() {
   }
 }
 
+namespace {
+
+std::int64_t Sooner(std::int64_t a, std::int64_t b) {
+  if (a < 0) return b;
+  if (b < 0) return a;
+  return a < b ? a : b;
+}
+
+// The descriptors every wait watches besides the pty: the terminal (input,
+// and output while some is queued) and the registry. Returns the count.
+struct Watch {
+  pollfd fds[3 + 1 + MaxClients];
+  nfds_t n = 0;
+  nfds_t outAt = 0, ptyAt = 0, regAt = 0;
+  int regCount = 0;
+};
+
+void WatchTerminal(Watch& w) {
+  w.fds[w.n++] = {Host.in, POLLIN, 0};
+  w.outAt = w.n;
+  if (TerminalQueued()) w.fds[w.n++] = {OutputFd(), POLLOUT, 0};
+}
+
+void WatchRegistry(Watch& w) {
+  w.regAt = w.n;
+  w.regCount = RegistryPollFds(Host.listener, w.fds + w.n);
+  w.n += nfds_t(w.regCount);
+}
+
+// After the wait: output written on, input read, the registry served.
+void ServeWatch(const Watch& w) {
+  if (w.outAt < w.n && w.fds[w.outAt].fd == OutputFd() && (w.fds[w.outAt].revents & (POLLOUT | POLLERR | POLLHUP)))
+    FlushTerminal();
+  if ((w.fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && !ReadTerminal())
+    FinishAfterSignal(SIGHUP);
+  ServeRegistry(Host.listener, w.fds + w.regAt, w.regCount, Host.identifier, Host.hotLive, NowMs());
+}
+
+}  // namespace
+
 void WaitForTerminal(std::int64_t timeoutMs) {
   HandleSignals();
-  pollfd fds[2] = {{Host.in, POLLIN, 0}, {Host.listener.fd, POLLIN, 0}};
-  nfds_t n = Host.listener.fd >= 0 ? 2 : 1;
+  Watch w;
+  WatchTerminal(w);
+  WatchRegistry(w);
   timespec ts;
-  int r = ppoll(fds, n, Timeout(timeoutMs, ts), &WaitMask());
-  if (r <= 0) {
-    HandleSignals();
-    return;
-  }
-  if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && !ReadTerminal())
-    FinishAfterSignal(SIGHUP);
-  if (n > 1 && (fds[1].revents & POLLIN)) AnswerOne(Host.listener, Host.identifier, Host.hotLive);
+  std::int64_t wait = Sooner(timeoutMs, RegistryWaitMs(Host.listener, NowMs()));
+  int r = ppoll(w.fds, w.n, Timeout(wait, ts), &WaitMask());
+  if (r >= 0) ServeWatch(w);
   HandleSignals();
 }
 
@@ -227,28 +264,24 @@ void RunRelay() {
   while (!Host.childExited) {
     HandleSignals();
     if (Host.childExited) break;
-    pollfd fds[3];
-    nfds_t n = 0;
-    fds[n++] = {Host.in, POLLIN, 0};
-    const nfds_t ptyAt = n;
-    if (!Host.ptyEof) {
-      short ev = POLLIN;
-      if (!Host.toChild.empty()) ev |= POLLOUT;
-      fds[n++] = {Host.child.master, ev, 0};
-    }
-    const nfds_t sockAt = n;
-    if (Host.listener.fd >= 0) fds[n++] = {Host.listener.fd, POLLIN, 0};
+    Watch w;
+    WatchTerminal(w);
+    w.ptyAt = w.n;
+    // a terminal that does not read holds the child's output back
+    short ev = TerminalBacklogged() ? 0 : POLLIN;
+    if (!Host.toChild.empty()) ev |= POLLOUT;
+    if (!Host.ptyEof && ev) w.fds[w.n++] = {Host.child.master, ev, 0};
+    WatchRegistry(w);
     timespec ts;
-    int r = ppoll(fds, n, Timeout(KeyInputWaitMs(Host.keys, NowMs()), ts), &WaitMask());
+    std::int64_t now = NowMs();
+    std::int64_t wait = Sooner(KeyInputWaitMs(Host.keys, now), RegistryWaitMs(Host.listener, now));
+    int r = ppoll(w.fds, w.n, Timeout(wait, ts), &WaitMask());
     if (r < 0) continue;  // a signal: dealt with at the top
-    if (ptyAt < n && fds[ptyAt].fd == Host.child.master) {
-      if (fds[ptyAt].revents & (POLLIN | POLLHUP | POLLERR)) PumpChild(buf);
-      if (fds[ptyAt].revents & POLLOUT) FlushToChild();
+    if (w.ptyAt < w.n && w.fds[w.ptyAt].fd == Host.child.master) {
+      if (w.fds[w.ptyAt].revents & (POLLIN | POLLHUP | POLLERR)) PumpChild(buf);
+      if (w.fds[w.ptyAt].revents & POLLOUT) FlushToChild();
     }
-    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && !ReadTerminal())
-      FinishAfterSignal(SIGHUP);
-    if (sockAt < n && (fds[sockAt].revents & POLLIN))
-      AnswerOne(Host.listener, Host.identifier, Host.hotLive);
+    ServeWatch(w);
     ProcessRelayKeys();
   }
   DrainChild(buf);
@@ -260,6 +293,7 @@ bool TakeTerminal() {
   if (!MakeRaw(Host.in, now)) return false;
   Host.saved = now;
   Host.raw = true;
+  OpenOutput();
   if (Host.keyReporting)
     ToTerminal(KeyReportingOn);
   else if (int mode = Host.model.GetModes().modifyOtherKeys; mode > 0)
@@ -298,6 +332,7 @@ void GiveBackTerminal(bool forGood) {
     ToTerminal(KeyReportingOff);
   }
   Host.kittyPushed = false;
+  GiveBackOutput();
   RestoreMode(Host.in, Host.saved);
   Host.raw = false;
 }
@@ -317,8 +352,9 @@ void CrashCleanup() {
   if (Host.raw) {
     GiveBackBytes g;
     BuildGiveBack(Host.model, {Host.keyReporting, Host.kittyPushed}, g);
-    ssize_t ignored = write(Host.out, g.bytes, g.size);
+    ssize_t ignored = write(Host.outFd >= 0 ? Host.outFd : Host.out, g.bytes, g.size);
     (void)ignored;
+    if (Host.outFlagsToRestore >= 0) fcntl(Host.out, F_SETFL, Host.outFlagsToRestore);
     tcsetattr(Host.in, TCSANOW, &Host.saved);
   }
   if (Host.child.pid > 0) kill(Host.child.pid, SIGHUP);

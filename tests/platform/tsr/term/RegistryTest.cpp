@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -21,21 +26,55 @@ namespace {
 
 class Registry : public ::testing::Test {
  protected:
-  std::string dir;
+  std::string dir, realHome;
   void SetUp() override {
+    if (const char* h = std::getenv("HOME")) realHome = h;
     char tmpl[] = "/tmp/numtrap-registry-XXXXXX";
     dir = mkdtemp(tmpl);
     setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    setenv("TMPDIR", dir.c_str(), 1);
+    setenv("HOME", dir.c_str(), 1);
+    unsetenv("XDG_CACHE_HOME");
     unsetenv(SocketEnvVar);
   }
   void TearDown() override {
     std::system(("rm -rf " + dir).c_str());
-    unsetenv("XDG_RUNTIME_DIR");
-    unsetenv(SocketEnvVar);
+    for (const char* v : {"XDG_RUNTIME_DIR", "TMPDIR", SocketEnvVar}) unsetenv(v);
+    setenv("HOME", realHome.c_str(), 1);
   }
 };
 
 const char kId[8] = {'N', 'U', 'M', 'T', 'R', 'A', 'P', ' '};
+
+// The resident copy's side for a while: its loop serving the socket.
+void ServeFor(Listener& l, bool live, int ms) {
+  const std::int64_t end = NowMs() + ms;
+  while (NowMs() < end) {
+    pollfd fds[1 + MaxClients];
+    int n = RegistryPollFds(l, fds);
+    poll(fds, nfds_t(n), 5);
+    ServeRegistry(l, fds, n, kId, live, NowMs());
+  }
+}
+
+int ConnectTo(const std::string& path) {
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Whether the copy closed the connection (end of file, nothing answered).
+bool ClosedByCopy(int fd) {
+  char c;
+  pollfd p{fd, POLLIN, 0};
+  return poll(&p, 1, 0) == 1 && recv(fd, &c, 1, MSG_DONTWAIT) == 0;
+}
 
 }  // namespace
 
@@ -47,9 +86,13 @@ TEST_F(Registry, DirectoryOnlyTheUserCanEnter) {
   struct stat st;
   ASSERT_EQ(stat(reg.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  // a symbolic link in its place is refused
+  // a symbolic link in its place is passed over
   std::system(("rm -rf " + reg + " && ln -s /tmp " + reg).c_str());
-  EXPECT_EQ(RegistryDir(), "");
+  std::string other = RegistryDir();
+  EXPECT_NE(other, reg);
+  ASSERT_EQ(lstat(other.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 077, 0u);
 }
 
 TEST_F(Registry, TheRuntimeFolderIsUsedAsItIsNeverChanged) {
@@ -59,9 +102,57 @@ TEST_F(Registry, TheRuntimeFolderIsUsedAsItIsNeverChanged) {
   ASSERT_EQ(stat(dir.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0755u);
   chmod(dir.c_str(), 0777);
-  EXPECT_NE(RegistryDir().rfind(dir, 0), 0u) << "one others can write to is not used";
+  EXPECT_NE(RegistryDir(), dir + "/numtrap") << "one others can write to is not used";
   ASSERT_EQ(stat(dir.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0777u);
+}
+
+// Where the usual folders are in the way (another user's, a symbolic link,
+// a path too long for a socket's name), a private folder of our own serves:
+// the load never fails for them.
+TEST_F(Registry, AFolderInTheWayOrTooLongFallsBackToAPrivateOne) {
+  const std::string uid = std::to_string(geteuid());
+  const std::string longDir = dir + "/" + std::string(90, 'r');
+  ASSERT_EQ(mkdir(longDir.c_str(), 0700), 0);
+  const std::string tmp = dir + "/tmp", home = dir + "/home", longHome = dir + "/" + std::string(95, 'h');
+  for (const std::string& d : {tmp, home, longHome}) ASSERT_EQ(mkdir(d.c_str(), 0700), 0);
+  ASSERT_EQ(symlink("/tmp", (tmp + "/numtrap-" + uid).c_str()), 0);
+  struct Case {
+    const char* name;
+    std::string runtime, home;
+    std::string expectPrefix;
+  } cases[] = {
+      {"runtime path too long", longDir, home, tmp + "/numtrap-"},
+      {"no runtime folder, /tmp's a symlink", "", home, home + "/.cache/numtrap"},
+      {"both, and a long home too", longDir, longHome, tmp + "/numtrap-" + uid + "-"},
+  };
+  setenv("TMPDIR", tmp.c_str(), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.runtime.empty()) unsetenv("XDG_RUNTIME_DIR");
+    else setenv("XDG_RUNTIME_DIR", c.runtime.c_str(), 1);
+    setenv("HOME", c.home.c_str(), 1);
+    if (std::string(c.name) == "runtime path too long") {
+      // /tmp's folder usable in this case
+      unlink((tmp + "/numtrap-" + uid).c_str());
+    } else {
+      std::system(("rm -rf " + tmp + "/numtrap-" + uid).c_str());
+      symlink("/tmp", (tmp + "/numtrap-" + uid).c_str());
+    }
+    Listener l;
+    ASSERT_TRUE(OpenListener(l));
+    EXPECT_EQ(l.path.rfind(c.expectPrefix, 0), 0u) << l.path << " not under " << c.expectPrefix;
+    struct stat st;
+    std::string folder = l.path.substr(0, l.path.rfind('/'));
+    ASSERT_EQ(lstat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0);
+    setenv(SocketEnvVar, l.path.c_str(), 1);
+    std::thread server([&] { ServeFor(l, true, 300); });
+    std::uint16_t copy = 0;
+    EXPECT_TRUE(AskResident(kId, copy));
+    server.join();
+    CloseListener(l);
+  }
 }
 
 TEST_F(Registry, CopiesGetTheLowestFreeNumberAndStaleSocketsAreReused) {
@@ -71,7 +162,8 @@ TEST_F(Registry, CopiesGetTheLowestFreeNumberAndStaleSocketsAreReused) {
   EXPECT_EQ(a.copyNumber, 1);
   EXPECT_EQ(b.copyNumber, 2);
   close(a.fd);  // gone without cleaning up: its socket file stays
-  a.fd = -1;
+  close(a.lockFd);
+  a.fd = a.lockFd = -1;
   ASSERT_TRUE(OpenListener(c));
   EXPECT_EQ(c.copyNumber, 1);
   CloseListener(b);
@@ -89,11 +181,7 @@ TEST_F(Registry, ResidentCopyAnswersOnlyForItsIdentifierWhileLive) {
     bool resident;
   } cases[] = {{kId, true, true}, {"OTHERTSR", true, false}, {kId, false, false}};
   for (const Case& k : cases) {
-    std::thread server([&] {
-      pollfd p{l.fd, POLLIN, 0};
-      poll(&p, 1, 5000);
-      AnswerOne(l, kId, k.live);
-    });
+    std::thread server([&] { ServeFor(l, k.live, 300); });
     std::uint16_t copy = 0;
     EXPECT_EQ(AskResident(k.id, copy), k.resident) << k.id << k.live;
     if (k.resident) {
@@ -104,6 +192,89 @@ TEST_F(Registry, ResidentCopyAnswersOnlyForItsIdentifierWhileLive) {
   CloseListener(l);
   std::uint16_t copy = 0;
   EXPECT_FALSE(AskResident(kId, copy)) << "a removed socket means no copy";
+}
+
+// A copy that is stopped, its backlog full of connections nobody takes:
+// a later start neither hangs choosing its number nor asking that copy, and
+// the stopped copy keeps its number.
+TEST_F(Registry, AStoppedCopyNeitherHangsAStartNorLosesItsNumber) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t stopped = fork();
+  if (stopped == 0) {
+    Listener l;
+    char path[200] = {};
+    if (OpenListener(l)) std::strncpy(path, l.path.c_str(), sizeof path - 1);
+    if (write(ready[1], path, sizeof path) != sizeof path) _exit(1);
+    raise(SIGSTOP);
+    _exit(0);
+  }
+  char path[200] = {};
+  ASSERT_EQ(read(ready[0], path, sizeof path), ssize_t(sizeof path));
+  ASSERT_NE(path[0], 0);
+  std::vector<int> flood;
+  for (int i = 0; i < 64; ++i) {
+    int fd = ConnectTo(path);
+    if (fd < 0) break;
+    flood.push_back(fd);
+  }
+  setenv(SocketEnvVar, path, 1);
+  int asked = testing_support::InChild(5000, [] {
+    std::uint16_t copy = 0;
+    return AskResidency(kId, copy) == Residency::Silent ? 0 : 1;
+  });
+  EXPECT_EQ(asked, 0) << (asked == testing_support::TimedOut ? "the start hangs" : "not silent");
+  int number = testing_support::InChild(5000, [] {
+    Listener l;
+    return OpenListener(l) ? int(l.copyNumber) : 100;
+  });
+  EXPECT_EQ(number, 2) << (number == testing_support::TimedOut ? "the start hangs" : "");
+  for (int fd : flood) close(fd);
+  kill(stopped, SIGKILL);
+  waitpid(stopped, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+}
+
+// The resident copy's side never waits on a client: each gets one deadline
+// for its whole request, and connections beyond a few are closed at once.
+TEST_F(Registry, ClientsGetOneDeadlineAndConnectionsALimit) {
+  Listener l;
+  ASSERT_TRUE(OpenListener(l));
+  std::vector<int> clients;
+  const std::int64_t t0 = NowMs();
+  pollfd fds[1 + MaxClients];
+  int n = 0;
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < (round == 0 ? MaxClients : 3); ++i) {
+      clients.push_back(ConnectTo(l.path));
+      ASSERT_GE(clients.back(), 0);
+    }
+    n = RegistryPollFds(l, fds);
+    poll(fds, nfds_t(n), 100);
+    ServeRegistry(l, fds, n, kId, true, t0);
+  }
+  int closed = 0;
+  for (int fd : clients) closed += ClosedByCopy(fd);
+  EXPECT_EQ(closed, 3) << "beyond the limit";
+  // one client dribbles its request, a byte at a time, never done in time
+  const std::string query = "QUERY NUMTRAP \n";
+  int slow = -1;
+  for (int fd : clients)
+    if (!ClosedByCopy(fd)) slow = fd;
+  ASSERT_GE(slow, 0);
+  std::size_t sent = 0;
+  for (; sent + 1 < query.size() && !ClosedByCopy(slow); ++sent) {
+    ASSERT_EQ(send(slow, &query[sent], 1, MSG_NOSIGNAL), 1);
+    n = RegistryPollFds(l, fds);
+    poll(fds, nfds_t(n), 0);
+    ServeRegistry(l, fds, n, kId, true, t0 + std::int64_t(sent) * 100);  // a byte every 100 ms
+  }
+  EXPECT_TRUE(ClosedByCopy(slow)) << "its deadline passed before the line was complete";
+  EXPECT_EQ(sent, std::size_t(ClientDeadlineMs / 100 + 1)) << "closed at its deadline";
+  EXPECT_EQ(RegistryWaitMs(l, t0 + 2 * ClientDeadlineMs), -1) << "every client gone";
+  for (int fd : clients) close(fd);
+  CloseListener(l);
 }
 
 TEST(Terminfo, ColoursFromTheCompiledEntry) {
