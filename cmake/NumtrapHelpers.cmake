@@ -6,6 +6,26 @@ function(numtrap_add_if_present dir)
   endif()
 endfunction()
 
+# A part of the tree that needs a library: OPTION is ON (the library is
+# required), OFF, or AUTO (built when find_package finds the library).
+# Sets RESULT to TRUE or FALSE.
+#   numtrap_optional_part(NUMTRAP_TESTS GTest "GoogleTest" _build_tests)
+macro(numtrap_optional_part option package what result)
+  string(TOUPPER "${${option}}" _want)
+  set(${result} FALSE)
+  if(_want STREQUAL "AUTO")
+    find_package(${package} QUIET)
+    if(${package}_FOUND)
+      set(${result} TRUE)
+    else()
+      message(STATUS "${option}: ${what} not found, not built (-D${option}=ON to insist)")
+    endif()
+  elseif(${option})
+    find_package(${package} REQUIRED)
+    set(${result} TRUE)
+  endif()
+endmacro()
+
 # A static library from every .cpp of the given folders (relative to the
 # project root), main.cpp excluded. An empty library gets a placeholder so
 # that folders still being written never break the build.

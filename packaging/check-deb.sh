@@ -1,39 +1,70 @@
 #!/usr/bin/env bash
-# Builds the .deb, checks its contents and dependencies, unpacks it into an
-# empty root and runs both programs from an empty folder as a new user would.
+# Builds the .deb, runs lintian on it (any error or warning fails), checks its
+# contents and dependencies, installs it into an empty root and runs both
+# programs there as an ordinary user, the installed samples read-only.
 #   check-deb.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
 work=$(mktemp -d)
-trap 'tmux -L "pkg$$" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+sock="pkg$$"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# the ordinary user: nobody when we are root, else ourselves
+if [ "$(id -u)" -eq 0 ]; then
+  uid=$(id -u nobody); gid=$(id -g nobody)
+  as_user() { setpriv --reuid="$uid" --regid="$gid" --clear-groups -- "$@"; }
+else
+  uid=$(id -u)
+  as_user() { "$@"; }
+fi
+trap 'as_user tmux -L "$sock" kill-server 2>/dev/null || true; chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 
 cd "$build"
 cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
 deb=$(ls "$work"/out/*.deb)
 echo "package: $(basename "$deb")"
 
+# lintian, as a user (it warns about running as root)
+chmod 755 "$work" "$work/out"
+as_user lintian --fail-on error,warning --no-cfg "$deb" >"$work/lintian.log" 2>&1 \
+  || { cat "$work/lintian.log"; fail "lintian"; }
+echo "lintian: no error or warning"
+
 # contents
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$work/files"
 for f in /usr/bin/numtrap /usr/bin/pfxtool \
-         /usr/share/man/man1/numtrap.1.gz /usr/share/man/man1/pfxtool.1.gz; do
+         /usr/share/man/man1/numtrap.1.gz /usr/share/man/man1/pfxtool.1.gz \
+         /usr/share/doc/numtrap/copyright /usr/share/doc/numtrap/changelog.Debian.gz \
+         /usr/share/bash-completion/completions/numtrap /usr/share/bash-completion/completions/pfxtool \
+         /usr/share/numtrap/NUMTRAP.DAT /usr/share/numtrap/DETROIT.DAT /usr/share/numtrap/SCREEN.TXT; do
   grep -qx "$f" "$work/files" || fail "missing $f"
 done
-if [ -f "$src/tools/CMakeLists.txt" ]; then
-  grep -qx /usr/share/numtrap/NUMTRAP.DAT "$work/files" || fail "missing NUMTRAP.DAT"
-fi
 if grep -Eq '^/usr/(lib|include)/|test_|bench_|CMakeLists' "$work/files"; then
   fail "package holds build or test files"
 fi
+
+# install into an empty root (its own dpkg database; the host's libraries
+# stand in for the dependencies, checked below)
+root="$work/root"
+mkdir -p "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/info"
+touch "$root/var/lib/dpkg/status"
+dpkg --instdir="$root" --admindir="$root/var/lib/dpkg" --force-depends --force-not-root \
+  --log=/dev/null --install "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg --install"; }
+dpkg --admindir="$root/var/lib/dpkg" -s numtrap | grep -q "^Status: install ok installed" \
+  || fail "not installed in the empty root"
+for exe in "$root"/usr/bin/*; do
+  ! readelf -S "$exe" | grep -q '\.symtab' || fail "$(basename "$exe") is not stripped"
+  readelf -d "$exe" | grep -q "BIND_NOW" || fail "$(basename "$exe"): no -z now"
+  readelf -h "$exe" | grep -q "DYN" || fail "$(basename "$exe"): not PIE"
+done
 
 # dependencies: every library the programs need must be named by a Depends
 # entry (worked out here independently of CPack's dpkg-shlibdeps run)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-dpkg-deb -x "$deb" "$work/root"
 ldconfig -p >"$work/ldcache"   # read from a file: no early-closed pipes under pipefail
-for exe in "$work"/root/usr/bin/*; do
+for exe in "$root"/usr/bin/*; do
   for lib in $(readelf -d "$exe" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
     path=$(awk -v l="$lib" '$1 == l && /x86-64/ {print $NF}' "$work/ldcache" | sed -n 1p)
     [ -n "$path" ] || fail "$lib not found on this system"
@@ -46,40 +77,59 @@ for exe in "$work"/root/usr/bin/*; do
 done
 # the man pages format without warnings
 for page in numtrap pfxtool; do
-  out=$(zcat "$work/root/usr/share/man/man1/$page.1.gz" | groff -man -Tutf8 -ww -z 2>&1)
+  out=$(zcat "$root/usr/share/man/man1/$page.1.gz" | groff -man -Tutf8 -ww -z 2>&1)
   [ -z "$out" ] || fail "man page $page: $out"
 done
 
-# run from an empty folder: only the unpacked files, no build tree
-bin="$work/root/usr/bin"
-share="$work/root/usr/share/numtrap"
-mkdir "$work/clean" && cd "$work/clean"
-export PATH="$bin:/usr/bin:/bin"
-pfxtool >out.txt; grep -q "Local Data File Initializer for Num Trap 2.00" out.txt || fail "pfxtool banner"
-printf '313 DETROIT\r\n325\r\n356\r\n465\r\n' >detroit.txt
-pfxtool c detroit.txt detroit.dat >out.txt
-[ "$(stat -c %s DETROIT.DAT 2>/dev/null || stat -c %s detroit.dat)" = 146 ] || fail "pfxtool c: no 146-byte data file"
-pfxtool p detroit.dat >out.txt
-grep -q "^3 Prefixes in area code" out.txt || fail "pfxtool p: $(cat out.txt)"
-# a tree whose numtrap is still a placeholder has nothing more to run
-if [ -z "$(numtrap)" ]; then echo "SKIP: numtrap prints nothing yet"; exit 77; fi
-numtrap >out.txt; grep -q "^Usage:  NUMTRAP" out.txt || fail "numtrap usage"
-numtrap list.txt 313 >out.txt || true
+# bash completion: pfxtool's commands and data files, numtrap's local data file
+if [ -f /usr/share/bash-completion/bash_completion ]; then
+  mkdir "$work/complete" && touch "$work/complete/A.DAT" "$work/complete/b.dat" "$work/complete/C.TXT"
+  got=$(cd "$work/complete" && bash -c '
+    source /usr/share/bash-completion/bash_completion
+    source "$1/pfxtool"; source "$1/numtrap"
+    try() { COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+            "_${1}" "$1" "${COMP_WORDS[-1]}" "${COMP_WORDS[-2]}"; printf "%s;" "$(printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " ")"; }
+    try pfxtool ""; try pfxtool p ""; try pfxtool -c ""; try pfxtool c x.txt ""; try numtrap LOG.TXT 313 ""
+  ' _ "$root/usr/share/bash-completion/completions")
+  want="--help --version -V -h a c d p r t ;A.DAT b.dat ;C.TXT ;A.DAT b.dat ;A.DAT b.dat ;"
+  [ "$got" = "$want" ] || fail "bash completion: got '$got', want '$want'"
+fi
+
+# run as the ordinary user from a folder of their own: only the installed
+# files, no build tree; the installed samples are read-only
+bin="$root/usr/bin"
+share="$root/usr/share/numtrap"
+chmod -R a-w "$share"
+home="$work/home"
+mkdir "$home" && chown "$uid" "$home" && chmod 700 "$home"
+chmod 755 "$root"
+run() { as_user env -i HOME="$home" PATH="$bin:/usr/bin:/bin" TERM=xterm "$@"; }
+cd "$home"
+run pfxtool >out.txt 2>&1 || true
+grep -q "Local Data File Initializer for Num Trap 2.00" out.txt || fail "pfxtool banner: $(cat out.txt)"
+cp "$share/DETROIT.DAT" "$share/NUMTRAP.DAT" . && chmod u+w DETROIT.DAT NUMTRAP.DAT && chown "$uid" DETROIT.DAT NUMTRAP.DAT
+run pfxtool p DETROIT.DAT >out.txt 2>&1 || fail "pfxtool p on the read-only sample: $(cat out.txt)"
+grep -q "Prefixes in area code" out.txt || fail "pfxtool p: $(cat out.txt)"
+run pfxtool t DETROIT.DAT detroit.txt >out.txt 2>&1 || fail "pfxtool t: $(cat out.txt)"
+run pfxtool c detroit.txt mine.dat >out.txt 2>&1 || fail "pfxtool c: $(cat out.txt)"
+cmp -s MINE.DAT "$share/DETROIT.DAT" 2>/dev/null || cmp -s mine.dat "$share/DETROIT.DAT" \
+  || fail "pfxtool t then c does not give the sample back"
+run numtrap >out.txt 2>&1 || true
+grep -q "^Usage:  NUMTRAP" out.txt || fail "numtrap usage: $(cat out.txt)"
+mkdir empty && chown "$uid" empty
+(cd empty && run numtrap list.txt 313 >../out.txt 2>&1) || true
 grep -q "Unable to find NUMTRAP.DAT" out.txt || fail "numtrap without NUMTRAP.DAT: $(cat out.txt)"
 
-# resident over a shell in a real terminal, with the shipped city table
-if command -v tmux >/dev/null && [ -f "$share/NUMTRAP.DAT" ]; then
-  cp "$share/NUMTRAP.DAT" .
-  tm() { tmux -L "pkg$$" -f /dev/null "$@"; }
-  tm new-session -d -x 80 -y 25 -c "$work/clean" \
-    "env SHELL=/bin/sh PATH='$PATH' numtrap list.txt 313 DETROIT.DAT; echo EXITED \$?; sleep 30"
-  for _ in $(seq 300); do
-    tm capture-pane -p | grep -q "Control-LeftShift-A to activate" && break; sleep 0.1
-  done
-  tm capture-pane -p | grep -q "Control-LeftShift-A to activate" || fail "no banner: $(tm capture-pane -p)"
-  tm send-keys 'exit' Enter
-  for _ in $(seq 300); do tm capture-pane -p | grep -q "EXITED" && break; sleep 0.1; done
-  tm capture-pane -p | grep -q "EXITED 0" || fail "numtrap did not end with 0: $(tm capture-pane -p)"
-  head -c 12 LIST.TXT 2>/dev/null | grep -q "^Number" || head -c 12 list.txt | grep -q "^Number" || fail "no log header"
-fi
+# resident over a shell in a real terminal
+tm() { as_user env -i HOME="$home" SHELL=/bin/sh TERM=xterm PATH="$bin:/usr/bin:/bin" tmux -L "$sock" -f /dev/null "$@"; }
+tm new-session -d -x 80 -y 25 -c "$home" \
+  "env SHELL=/bin/sh numtrap list.txt 313 DETROIT.DAT; echo EXITED \$?; sleep 30"
+for _ in $(seq 300); do
+  tm capture-pane -p | grep -q "Control-LeftShift-A to activate" && break; sleep 0.1
+done
+tm capture-pane -p | grep -q "Control-LeftShift-A to activate" || fail "no banner: $(tm capture-pane -p)"
+tm send-keys 'exit' Enter
+for _ in $(seq 300); do tm capture-pane -p | grep -q "EXITED" && break; sleep 0.1; done
+tm capture-pane -p | grep -q "EXITED 0" || fail "numtrap did not end with 0: $(tm capture-pane -p)"
+cat "$home"/[lL][iI][sS][tT].[tT][xX][tT] | head -c 6 | grep -q "^Number" || fail "no log header"
 echo "package check passed"

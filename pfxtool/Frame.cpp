@@ -8,7 +8,7 @@ std::uint16_t ListingColumn = 0;
 
 namespace {
 
-constexpr std::string_view Title = "Local Data File Initializer for Num Trap 2.00";
+constexpr std::string_view Title = "Local Data File Initializer for Num Trap " NUMTRAP_VERSION;
 constexpr int ValuesPerLine = 15;
 
 constexpr std::string_view UsageLines[] = {

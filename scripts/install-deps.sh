@@ -1,56 +1,68 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the benchmarks need.
-# Does nothing when everything is already there.
+# Installs the Debian packages that the named groups need, and nothing else.
+#   scripts/install-deps.sh build            make demo: build and run the programs
+#   scripts/install-deps.sh build test       make build, make test
+#   scripts/install-deps.sh ... bench        make bench: Google Benchmark and the peers
+#   scripts/install-deps.sh ... fuzz         make fuzz: clang and its fuzzer runtime
+#   scripts/install-deps.sh --list GROUP...  print what the groups need
+# A package counts as present when dpkg-query says it is installed, or, for
+# the tools a machine may have from elsewhere, when its command is found.
+# With everything present it exits at once, without apt-get.
 set -euo pipefail
 
-# package:command-or-file that proves it is installed
-needs=(
-  "cmake:/usr/bin/cmake"
-  "g++:/usr/bin/g++"
-  "make:/usr/bin/make"
-  "pkg-config:/usr/bin/pkg-config"
-  "libgtest-dev:/usr/include/gtest/gtest.h"
-  "libgmock-dev:/usr/include/gmock/gmock.h"
-  "libbenchmark-dev:/usr/include/benchmark/benchmark.h"
-  "tmux:/usr/bin/tmux"
-  "less:/usr/bin/less"
-  "vim:/usr/bin/vim"
-  "procps:/usr/bin/ps"
-  "clang:/usr/bin/clang++"
-  "dpkg-dev:/usr/bin/dpkg-shlibdeps"
-  "groff-base:/usr/bin/groff"
-  "libclang-rt-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a"
-  # dos: g++ -m16 needs the 32-bit headers; the DOS tests run in DOSBox
-  "g++-multilib:/usr/include/x86_64-linux-gnu/gnu/stubs-32.h"
-  "dosbox:/usr/bin/dosbox"
-)
-# optional extras (benchmark peers); a failure to get them is not fatal
-optional=(
-  "libphonenumber-dev:/usr/include/phonenumbers/phonenumberutil.h"
-  "screen:/usr/bin/screen"
-  "dtach:/usr/bin/dtach"
-)
+# "package" (proved by dpkg-query) or "package:command" (proved by the command)
+build=(cmake:cmake g++:g++ make:make gzip:gzip)
+test=(libgtest-dev libgmock-dev tmux:tmux less:less vim:vim procps:ps
+      dpkg-dev:dpkg-shlibdeps groff-base:groff lintian:lintian bash-completion)
+# the DOS build and its DOSBox tests (make dos; make test runs them)
+# (g++ -m16 needs the 32-bit headers of g++-multilib)
+dos=(g++-multilib dosbox:dosbox)
+bench=(libbenchmark-dev screen:screen dtach:dtach libphonenumber-dev)
+fuzz=(clang:clang++ libclang-rt-dev)
 
-missing=()
-for entry in "${needs[@]}"; do
-  [ -e "${entry#*:}" ] || missing+=("${entry%%:*}")
+list=0
+if [ "${1:-}" = --list ]; then list=1; shift; fi
+[ $# -gt 0 ] || set -- build
+wanted=()
+for group in "$@"; do
+  case $group in
+    build) wanted+=("${build[@]}") ;;
+    test) wanted+=("${test[@]}" "${dos[@]}") ;;
+    dos) wanted+=("${dos[@]}") ;;
+    bench) wanted+=("${bench[@]}") ;;
+    fuzz) wanted+=("${fuzz[@]}") ;;
+    *) echo "install-deps.sh: unknown group $group (build, test, dos, bench, fuzz)" >&2; exit 2 ;;
+  esac
 done
-missing_opt=()
-if [ "${WITH_OPTIONAL:-1}" = 1 ]; then
-  for entry in "${optional[@]}"; do
-    [ -e "${entry#*:}" ] || missing_opt+=("${entry%%:*}")
-  done
-fi
-[ ${#missing[@]} -eq 0 ] && [ ${#missing_opt[@]} -eq 0 ] && exit 0
+if [ $list = 1 ]; then printf '%s\n' "${wanted[@]%%:*}"; exit 0; fi
 
+# the packages dpkg knows as installed, in one call
+by_package=()
+for entry in "${wanted[@]}"; do [[ $entry == *:* ]] || by_package+=("$entry"); done
+installed=""
+if [ ${#by_package[@]} -gt 0 ] && command -v dpkg-query >/dev/null; then
+  installed=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${by_package[@]}" 2>/dev/null |
+              awk '$1 == "ii" {print $2}' || true)
+fi
+missing=()
+for entry in "${wanted[@]}"; do
+  if [[ $entry == *:* ]]; then
+    command -v "${entry#*:}" >/dev/null || missing+=("${entry%%:*}")
+  else
+    grep -qx "$entry" <<<"$installed" || missing+=("$entry")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+# each package once, in order
+mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
+
+if ! command -v apt-get >/dev/null; then
+  echo "install-deps.sh: not a Debian system; please install: ${missing[*]}" >&2
+  exit 1
+fi
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-echo "installing: ${missing[*]} ${missing_opt[*]}"
+echo "installing: ${missing[*]}"
 $sudo apt-get update -qq || true
-if [ ${#missing[@]} -gt 0 ]; then
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-for pkg in "${missing_opt[@]}"; do
-  $sudo apt-get install -y -qq --no-install-recommends "$pkg" || echo "optional package $pkg not installed"
-done
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

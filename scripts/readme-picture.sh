@@ -22,7 +22,7 @@ tm() { tmux -L "$sock" -f "$work/tmux.conf" "$@"; }
 trap 'tm kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 printf 'set -g status off\nset -s escape-time 0\nset -g default-terminal screen\n' >"$work/tmux.conf"
 g++ -std=c++20 -O2 "$root/scripts/render-capture.cpp" -lz -o "$work/render-capture"
-cp "$build/NUMTRAP.DAT" "$build/DETROIT.DAT" "$root/data/NUMBERS.TXT" "$work/"
+cp "$build/NUMTRAP.DAT" "$build/DETROIT.DAT" "$root/data/SCREEN.TXT" "$work/"
 
 wait_for() {  # text, limit in tenths of a second
   for _ in $(seq "${2:-100}"); do tm capture-pane -p -t : | grep -q -- "$1" && return 0; sleep 0.1; done
@@ -31,7 +31,7 @@ wait_for() {  # text, limit in tenths of a second
 tm new-session -d -x 80 -y 25 -c "$work" \
   "env -u NUMTRAP_SOCKET SHELL=/bin/sh PS1='$ ' ENV= '$build/numtrap' LIST.TXT 313 DETROIT.DAT"
 wait_for "Control-LeftShift-A to activate."
-tm send-keys -t : -l 'clear; cat NUMBERS.TXT'; tm send-keys -t : Enter
+tm send-keys -t : -l 'clear; cat SCREEN.TXT'; tm send-keys -t : Enter
 wait_for "use your default area code."
 tm send-keys -t : -H 1b 5b 39 37 3b 36 75          # Ctrl+Shift+A (CSI u)
 wait_for "Num Trap 2.00"

@@ -9,7 +9,7 @@
 #include "common/ShortString.h"
 
 inline constexpr std::string_view LogHeaderLine1 =
-    "Number       Loc/Nwk   Description                                NumTrap 2.00 ";
+    "Number       Loc/Nwk   Description                                NumTrap " NUMTRAP_VERSION " ";
 inline constexpr std::string_view LogHeaderLine2 =
     "============ = ====== =========================================================";
 

@@ -11,7 +11,7 @@
 #include "common/ShortString.h"
 
 inline constexpr std::string_view ProgramName = "Num Trap ";
-inline constexpr std::string_view VersionText = "2.00 ";
+inline constexpr std::string_view VersionText = NUMTRAP_VERSION " ";  // NUMTRAP_VERSION: set by CMake
 
 // How the kit knows a resident copy: seven letters and a blank, no length byte.
 inline constexpr char ResidentIdText[8] = {'N', 'U', 'M', 'T', 'R', 'A', 'P', ' '};

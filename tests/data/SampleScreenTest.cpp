@@ -1,4 +1,4 @@
-// The sample screen, data/NUMBERS.TXT, scanned row by row with the supplied
+// The sample screen, data/SCREEN.TXT, scanned row by row with the supplied
 // NUMTRAP.DAT and DETROIT.DAT under the default area code 313: every board
 // line yields its number, the network city and the local status the demo
 // shows.
@@ -20,7 +20,7 @@
 namespace {
 
 std::vector<std::string> ScreenLines() {
-  std::ifstream in(std::string(NUMTRAP_SOURCE_DIR) + "/data/NUMBERS.TXT", std::ios::binary);
+  std::ifstream in(std::string(NUMTRAP_SOURCE_DIR) + "/data/SCREEN.TXT", std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<std::string> lines;
   for (std::size_t at = 0; at < text.size();) {

@@ -45,7 +45,7 @@ class Numtrap : public ::testing::Test {
 
   // The sample screen: rows 1 to 20, the prompt on row 21.
   void ShowNumbers() {
-    Shell("clear; cat NUMBERS.TXT");
+    Shell("clear; cat SCREEN.TXT");
     ASSERT_TRUE(tm->WaitForRow(20, "use your default area code.")) << tm->Dump();
     ASSERT_TRUE(WaitPrompt()) << tm->Dump();
   }

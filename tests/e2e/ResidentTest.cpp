@@ -109,7 +109,7 @@ TEST_F(Numtrap, FiftyRowsPutTheBarOnRowFifty) {
 
 TEST_F(Numtrap, BarOverLess) {
   Load();
-  Shell("less NUMBERS.TXT");
+  Shell("less SCREEN.TXT");
   ASSERT_TRUE(tm->WaitFor("Hamtramck Underground")) << tm->Dump();
   ASSERT_TRUE(tm->WaitFor("(END)")) << tm->Dump();
   const auto before = tm->ScreenWithColours();
@@ -124,9 +124,9 @@ TEST_F(Numtrap, BarOverLess) {
 
 TEST_F(Numtrap, BarOverVim) {
   Load();
-  Shell("vim -u NONE -i NONE -n NUMBERS.TXT");
+  Shell("vim -u NONE -i NONE -n SCREEN.TXT");
   ASSERT_TRUE(tm->WaitFor("Hamtramck Underground")) << tm->Dump();
-  ASSERT_TRUE(tm->WaitFor("\"NUMBERS.TXT\"")) << tm->Dump();
+  ASSERT_TRUE(tm->WaitFor("\"SCREEN.TXT\"")) << tm->Dump();
   const auto before = tm->ScreenWithColours();
   const std::string cursor = tm->Cursor();
   PopUp();
@@ -235,7 +235,7 @@ TEST_F(Numtrap, ProgramsThatResetKeyReportingDoNotKillTheHotKey) {
                             "printf '\\033'; sleep 0.2; printf c",
                             "printf '\\033[>4;1m\\033['; sleep 0.2; printf '>4;0m'"}) {
     SCOPED_TRACE(reset);
-    Shell(std::string(reset) + "; clear; cat NUMBERS.TXT");
+    Shell(std::string(reset) + "; clear; cat SCREEN.TXT");
     ASSERT_TRUE(tm->WaitForRow(20, "use your default area code.")) << tm->Dump();
     ASSERT_TRUE(WaitPrompt());
     PopUp();

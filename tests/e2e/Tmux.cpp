@@ -110,7 +110,7 @@ Workspace::Workspace() {
   const std::string build = BuildDir();
   WriteFile(Path("NUMTRAP.DAT"), ReadFile(build + "/NUMTRAP.DAT"));
   WriteFile(Path("DETROIT.DAT"), ReadFile(build + "/DETROIT.DAT"));
-  WriteFile(Path("NUMBERS.TXT"), ReadFile(std::string(NUMTRAP_SOURCE_DIR) + "/data/NUMBERS.TXT"));
+  WriteFile(Path("SCREEN.TXT"), ReadFile(std::string(NUMTRAP_SOURCE_DIR) + "/data/SCREEN.TXT"));
 }
 
 Workspace::~Workspace() { RunProgram({"rm", "-rf", dir_}); }

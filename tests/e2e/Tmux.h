@@ -24,7 +24,7 @@ long FileSize(const std::string& path);  // -1 when missing
 // Polls cond every few milliseconds until it holds or the limit passes.
 bool WaitUntil(const std::function<bool()>& cond, int limitMs = WaitLimitMs);
 
-// A folder with NUMTRAP.DAT, DETROIT.DAT and NUMBERS.TXT, removed at the end.
+// A folder with NUMTRAP.DAT, DETROIT.DAT and SCREEN.TXT, removed at the end.
 class Workspace {
  public:
   Workspace();

@@ -56,7 +56,7 @@ class HostileOutput : public FaultTest {
     ASSERT_TRUE(pane->WaitFor("ALIVE-42", 60000)) << pane->Dump();
     ASSERT_FALSE(pane->Dead());
     pane->Keys({"C-c"});
-    pane->Shell("clear; cat NUMBERS.TXT");
+    pane->Shell("clear; cat SCREEN.TXT");
     ASSERT_TRUE(pane->WaitFor("use your default area code.")) << pane->Dump();
     PopUp();
     Close();

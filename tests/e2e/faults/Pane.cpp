@@ -36,7 +36,7 @@ bool FaultTest::WaitPrompt() const {
 }
 
 void FaultTest::ShowNumbers() {
-  pane->Shell("clear; cat NUMBERS.TXT");
+  pane->Shell("clear; cat SCREEN.TXT");
   ASSERT_TRUE(pane->WaitFor("use your default area code.")) << pane->Dump();
   ASSERT_TRUE(WaitPrompt()) << pane->Dump();
 }

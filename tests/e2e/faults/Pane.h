@@ -40,7 +40,7 @@ class Pane : public e2e::Tmux {
 };
 
 // numtrap loaded over a fresh workspace holding NUMTRAP.DAT, DETROIT.DAT and
-// the sample screen NUMBERS.TXT.
+// the sample screen SCREEN.TXT.
 class FaultTest : public ::testing::Test {
  protected:
   FaultTest();
