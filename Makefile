@@ -57,7 +57,8 @@ fuzz:
 	@scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # NUMTRAP.COM and PFXTOOL.COM for real DOS (g++ -m16, platform/realdos)
-dos: deps
+dos:
+	@$(DEPS) build dos
 	@cmake -S platform/realdos -B $(DOS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/platform/realdos/Toolchain.cmake -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 	@cmake --build $(DOS_BUILD) -j $(JOBS)
 	@ls -l $(DOS_BUILD)/NUMTRAP.COM $(DOS_BUILD)/PFXTOOL.COM
