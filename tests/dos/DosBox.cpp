@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -88,6 +89,36 @@ bool DosBoxTest::Run(const std::string& batch, const std::string& machine) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+Snapshot DosBoxTest::Snap(const std::string& prefix, int n) const {
+  char number[12];
+  std::snprintf(number, sizeof number, "%03d", n);
+  return ParseSnapshot(Get(prefix + number + ".SNP"));
+}
+
+int DosBoxTest::SnapCount(const std::string& prefix) const {
+  int n = 0;
+  char number[12];
+  for (;; ++n) {
+    std::snprintf(number, sizeof number, "%03d", n + 1);
+    if (!Has(prefix + number + ".SNP")) return n;
+  }
+}
+
+std::vector<std::string> DosBoxTest::DriverLog(const std::string& prefix) const {
+  std::vector<std::string> lines;
+  std::string text = Get(prefix + ".LOG"), line;
+  for (char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  return lines;
 }
 
 std::string DosLines(std::initializer_list<std::string> lines) {

@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "tests/dos/Snapshot.h"
 
 class DosBoxTest : public ::testing::Test {
  protected:
@@ -22,6 +25,12 @@ class DosBoxTest : public ::testing::Test {
   // Runs the batch lines (joined with CR LF) on the machine ("vgaonly",
   // "cga", "hercules", "ega"); false when DOSBox did not finish in time.
   bool Run(const std::string& batch, const std::string& machine = "vgaonly");
+
+  // Snapshot n (from 1) and the log of the driver run with this prefix.
+  Snapshot Snap(const std::string& prefix, int n) const;
+  std::vector<std::string> DriverLog(const std::string& prefix) const;
+  // Snapshots of a driver run, in order.
+  int SnapCount(const std::string& prefix) const;
 
   std::filesystem::path drive_;  // drive C:
   std::filesystem::path root_;

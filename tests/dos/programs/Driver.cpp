@@ -7,7 +7,7 @@
 //   HOT | HOTIDLE    the hot key through INT 15h AH=4Fh, then wait until the
 //                    copy is idle; HOTIDLE waits in INT 28h with InDOS set
 //   SNAP             snapshot the screen now
-//   WAITGONE         wait until the copy no longer answers (removed)
+//   WAITGONE [t]     wait until the copy no longer answers (removed), t ticks at most
 //   STATUS           log the copy's status word
 // Each INT 16h read of the pop-up snapshots the screen into PREFIXnnn.SNP;
 // results go to PREFIX.LOG. Every wait is bounded by the clock.
@@ -118,11 +118,12 @@ bool PressHotKey() {
   return !(r.flags & CarryFlag);
 }
 
+void SleepTicks(std::uint16_t ticks) {
+  const std::uint16_t start = Ticks();
+  while (std::uint16_t(Ticks() - start) < ticks) asm volatile("sti\n\thlt");
+}
+
 void WaitIdle(bool viaIdle) {
-  IntRegs dos;
-  dos.eax = 0x3400;
-  Intr(0x21, dos);
-  if (viaIdle) SetFarByte(dos.es, std::uint16_t(dos.ebx), 1);
   const std::uint16_t start = Ticks();
   while (Busy() && std::uint16_t(Ticks() - start) < WaitTicks) {
     if (viaIdle) {
@@ -132,19 +133,30 @@ void WaitIdle(bool viaIdle) {
       asm volatile("sti\n\thlt");
     }
   }
-  if (viaIdle) SetFarByte(dos.es, std::uint16_t(dos.ebx), 0);
   Log(Busy() ? "POPUP timeout" : "POPUP done");
 }
 
+// HOTIDLE: DOS looks busy (InDOS 1) from before the key on, so the clock
+// tick must leave the activation pending; DOS's idle call then takes it.
 void Hot(bool viaIdle) {
+  IntRegs dos;
+  dos.eax = 0x3400;
+  Intr(0x21, dos);
+  if (viaIdle) SetFarByte(dos.es, std::uint16_t(dos.ebx), 1);
   const bool taken = PressHotKey();
   Log(taken ? "HOT taken" : "HOT passed");
+  if (taken && viaIdle) {
+    SleepTicks(3);
+    Log(Status() == 1 ? "PENDING while InDOS" : "NOT PENDING while InDOS");
+  }
   if (taken) WaitIdle(viaIdle);
+  if (viaIdle) SetFarByte(dos.es, std::uint16_t(dos.ebx), 0);
 }
 
-void WaitGone() {
+// Until the copy no longer answers, at most the given ticks.
+void WaitGone(std::uint16_t ticks) {
   const std::uint16_t start = Ticks();
-  while (Status() >= 0 && std::uint16_t(Ticks() - start) < WaitTicks) asm volatile("sti\n\thlt");
+  while (Status() >= 0 && std::uint16_t(Ticks() - start) < ticks) asm volatile("sti\n\thlt");
   Log(Status() >= 0 ? "STILL resident" : "GONE");
 }
 
@@ -239,7 +251,7 @@ void Run(std::string_view line) {
   if (cmd == "HOT") return Hot(false);
   if (cmd == "HOTIDLE") return Hot(true);
   if (cmd == "SNAP") return Snapshot(0);
-  if (cmd == "WAITGONE") return WaitGone();
+  if (cmd == "WAITGONE") return WaitGone(w.n > 1 ? std::uint16_t(Number(w.w[1], 10)) : WaitTicks);
   if (cmd == "STATUS") {
     const long s = Status();
     char text[2] = {char(s < 0 ? '-' : '0' + (s & 7)), 0};
