@@ -50,15 +50,20 @@ struct ModeResult {
   std::string note;
 };
 
+// mode "kitty": an idle screen on a terminal with kitty's keyboard protocol,
+// which reports Esc as CSI 27 u once the host has asked for it with the bar up.
 ModeResult RunMode(const std::string& mode, const std::string& numtrap, const std::string& dir,
                    const std::string& self, const std::string& hotKey, int activations, int cols,
                    int rows) {
+  const bool kitty = mode == "kitty";
+  const std::string child = kitty ? "idle" : mode;
+  const std::string esc = kitty ? "\x1b[27u" : "\x1b";
   ModeResult r;
   r.mode = mode;
   r.size = std::to_string(cols) + "x" + std::to_string(rows);
   Session s;
   std::vector<std::string> env = {"TERM=xterm-256color", "LANG=C.UTF-8", "-TMUX",
-                                  "SHELL=" + self, "BENCH_HOTKEY_CHILD=" + mode};
+                                  "SHELL=" + self, "BENCH_HOTKEY_CHILD=" + child};
   std::system(("rm -f '" + dir + "/LOG.TXT'").c_str());
   if (!StartSession(s, {numtrap, "LOG.TXT", "313"}, env, dir, cols, rows) ||
       !WaitFor(s, "READY", 10)) {
@@ -66,12 +71,13 @@ ModeResult RunMode(const std::string& mode, const std::string& numtrap, const st
     EndSession(s);
     return r;
   }
-  if (mode == "idle") WaitQuiet(s, 50, 5);
+  if (child == "idle") WaitQuiet(s, 50, 5);
   for (int i = 0; i < activations; ++i) {
     Mark(s);
     Clock::time_point t0 = Clock::now();
     SendKeys(s, hotKey);
-    if (!WaitFor(s, "2.00", 2) || !WaitQuiet(s, 20, 2)) {
+    if (!WaitFor(s, "2.00", 2) || !WaitQuiet(s, 20, 2) ||
+        (kitty && s.seen.find("\x1b[>1u") == std::string::npos)) {
       ++r.failed;
       r.note = "no bar within 2 s";
       if (r.failed > 5) break;
@@ -82,12 +88,12 @@ ModeResult RunMode(const std::string& mode, const std::string& numtrap, const st
     r.openMs.push_back(std::chrono::duration<double, std::milli>(s.lastByte - t0).count());
     Mark(s);
     Clock::time_point t1 = Clock::now();
-    SendKeys(s, "\x1b");
+    SendKeys(s, esc);
     // closed: the bar row has been redrawn (idle) or the flood runs again
-    bool closed = mode == "idle" ? WaitBytes(s, 1, 2) && WaitQuiet(s, 20, 2)
-                                 : WaitBytes(s, 1 << 16, 5);
+    bool closed = child == "idle" ? WaitBytes(s, 1, 2) && WaitQuiet(s, 20, 2)
+                                  : WaitBytes(s, 1 << 16, 5);
     if (!closed) { ++r.failed; r.note = "bar did not close"; break; }
-    if (mode == "idle")
+    if (child == "idle")
       r.closeMs.push_back(std::chrono::duration<double, std::milli>(s.lastByte - t1).count());
   }
   EndSession(s);
@@ -140,18 +146,31 @@ int main() {
     for (const char* mode : {"idle", "flood"})
       results.push_back(RunMode(mode, numtrap, dir, self, hotKey, activations, cols, rows));
   }
+  results.push_back(RunMode("kitty", numtrap, dir, self, hotKey, activations, 80, 25));
 
   std::printf("\nHot key to bar fully drawn (%d activations per size and mode), milliseconds\n\n", activations);
   std::printf("| size    | event  | mode  |     n |   median |      p90 |      p99 |      max | target |\n");
   std::printf("|---------|--------|-------|------:|---------:|---------:|---------:|---------:|-------:|\n");
   for (const ModeResult& r : results) {
-    PrintRow("open", r.size, r.mode, r.openMs, r.failed, r.mode == "idle" ? 1.0 : 2.0);
+    PrintRow("open", r.size, r.mode, r.openMs, r.failed, r.mode == "flood" ? 2.0 : 1.0);
     if (!r.closeMs.empty()) PrintRow("close", r.size, r.mode, r.closeMs, 0, 0);
     if (!r.note.empty()) std::printf("  %s: %s\n", r.mode.c_str(), r.note.c_str());
   }
   std::printf("\nclose: Esc to the bar row redrawn; it includes the key decoder's wait that "
-              "tells a lone Esc from the start of a sequence.\n\n");
+              "tells a lone Esc from the start of a sequence, except in mode kitty (Esc reported "
+              "as CSI 27 u while the bar is up).\n\n");
   for (const ModeResult& r : results) {
+    if (r.mode != "kitty") continue;
+    bool ok = !r.closeMs.empty() && r.failed == 0 && Percentile(r.closeMs, 0.99) < 1.0;
+    if (r.closeMs.empty())
+      std::printf("BENCH-RESULT goal=3 what=\"Esc closes the bar, p99, kitty %s\" value=failed target=\"< 1 ms\" ok=0\n",
+                  r.size.c_str());
+    else
+      std::printf("BENCH-RESULT goal=3 what=\"Esc closes the bar, p99, kitty %s (%zu)\" value=\"%.3f ms\" "
+                  "target=\"< 1 ms\" ok=%d\n", r.size.c_str(), r.closeMs.size(), Percentile(r.closeMs, 0.99), ok ? 1 : 0);
+  }
+  for (const ModeResult& r : results) {
+    if (r.mode == "kitty") continue;
     if (r.openMs.empty()) {
       std::printf("BENCH-RESULT goal=4 what=\"hot key to bar, p99, %s %s\" value=failed target=\"-\" ok=0\n",
                   r.mode.c_str(), r.size.c_str());

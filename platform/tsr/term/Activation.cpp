@@ -162,10 +162,12 @@ void Activate() {
   BeginRender(Host.render, rows, Host.rows, Host.cols, Host.mono, cells.data(), wide);
   ToTerminal(DrawingModes);
   pc::KeyboardClear();
+  PushKittyKeys();
   Host.inPopup = true;
   Host.resized = false;
   if (KitRoutine popup = Host.routines[KitSlotPopup]) popup();
   Host.inPopup = false;
+  PopKittyKeys();
   RestoreFromModel();
   Host.resized = false;
   if (Host.unloadRequested && !Host.unloaded) Unload();

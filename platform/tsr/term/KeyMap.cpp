@@ -123,6 +123,37 @@ bool KeypadKey(char final, PcKey& key) {
   return false;
 }
 
+// Kitty reports the keypad's keys with codes of their own (57399 on).
+constexpr char32_t KittyKeypadFirst = 57399, KittyKeypadLast = 57427;
+constexpr char kKittyKeypadChars[] = "0123456789./*-+\r=,";  // KP_0 .. KP_SEPARATOR
+const NavKey* const kKittyKeypadNav[] = {&kLeft, &kRight, &kUp,  &kDown, &kPgUp,  &kPgDn,
+                                         &kHome, &kEnd,   &kIns, &kDel,  &kCenter};
+// The legacy bytes of those navigation keys, in the same order.
+const char* const kKittyKeypadNavBytes[] = {"\x1b[D",  "\x1b[C",  "\x1b[A", "\x1b[B",
+                                            "\x1b[5~", "\x1b[6~", "\x1b[H", "\x1b[F",
+                                            "\x1b[2~", "\x1b[3~", "\x1b[E"};
+
+bool IsKittyKeypad(char32_t code) { return code >= KittyKeypadFirst && code <= KittyKeypadLast; }
+
+// A keypad key as text ('\0' for a navigation key).
+char KittyKeypadChar(char32_t code) {
+  std::size_t i = code - KittyKeypadFirst;
+  return i < sizeof kKittyKeypadChars - 1 ? kKittyKeypadChars[i] : '\0';
+}
+
+std::size_t KittyKeypadNavIndex(char32_t code) {
+  return code - KittyKeypadFirst - (sizeof kKittyKeypadChars - 1);
+}
+
+bool KittyKeypadKey(char32_t code, int mods, PcKey& key) {
+  if (char c = KittyKeypadChar(code)) {
+    key = {std::uint8_t(c), c == '\r' ? std::uint8_t(0x1C) : ScanOfAscii(std::uint8_t(c))};
+    return true;
+  }
+  key = {0, NavScan(*kKittyKeypadNav[KittyKeypadNavIndex(code)], mods)};
+  return key.scan != 0;
+}
+
 bool IsLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char32_t Lower(char32_t c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
 char32_t Upper(char32_t c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
@@ -229,6 +260,13 @@ bool IsHotKey(const KeyToken& t, const HotKey& hot) {
 
 void AppendLegacyBytes(const KeyToken& t, std::string& out) {
   ExtendedKey k;
+  if (ExtendedKeyOf(t, k) && t.final == 'u' && IsKittyKeypad(k.code)) {
+    if (char c = KittyKeypadChar(k.code))
+      out += c;
+    else
+      out += kKittyKeypadNavBytes[KittyKeypadNavIndex(k.code)];
+    return;
+  }
   if (!ExtendedKeyOf(t, k) || (t.final == 'u' && k.code >= 57344)) {  // kitty's private keys
     out += t.raw;
     return;
@@ -261,7 +299,10 @@ bool PcKeyOf(const KeyToken& t, PcKey& key) {
       return KeypadKey(t.final, key) || FinalKey(t.final, 0, key);
     case KeyTokenKind::Csi: {
       ExtendedKey ext;
-      if (ExtendedKeyOf(t, ext)) return CharKey(ext.code, ext.mods, key);
+      if (ExtendedKeyOf(t, ext)) {
+        if (t.final == 'u' && IsKittyKeypad(ext.code)) return KittyKeypadKey(ext.code, ext.mods, key);
+        return CharKey(ext.code, ext.mods, key);
+      }
       if (t.prefix == '[') {  // Linux console F1-F5
         if (t.final < 'A' || t.final > 'E') return false;
         key = {0, FunctionScan(t.final - 'A' + 1, 0)};

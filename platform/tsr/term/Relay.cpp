@@ -294,6 +294,7 @@ bool TakeTerminal() {
   Host.saved = now;
   Host.raw = true;
   OpenOutput();
+  if (Host.inPopup) PushKittyKeys();  // continued with the bar up
   if (Host.keyReporting)
     ToTerminal(KeyReportingOn);
   else if (int mode = Host.model.GetModes().modifyOtherKeys; mode > 0)
@@ -314,6 +315,18 @@ void KeyReportingBack() {
 
 }  // namespace
 
+void PushKittyKeys() {
+  if (Host.kittyPushed) return;
+  ToTerminal(KittyKeysPush);
+  Host.kittyPushed = true;
+}
+
+void PopKittyKeys() {
+  if (!Host.kittyPushed) return;
+  ToTerminal(KittyKeysPop);
+  Host.kittyPushed = false;
+}
+
 void StopKeyReporting() {
   if (Host.keyReporting && Host.raw) KeyReportingBack();
   Host.keyReporting = false;
@@ -328,8 +341,9 @@ void GiveBackTerminal(bool forGood) {
     GiveBackBytes g;
     BuildGiveBack(Host.model, {Host.keyReporting, Host.kittyPushed}, g);
     ToTerminal(g.bytes, g.size);
-  } else if (Host.keyReporting || Host.model.GetModes().modifyOtherKeys > 0) {
-    ToTerminal(KeyReportingOff);
+  } else {
+    if (Host.kittyPushed) ToTerminal(KittyKeysPop);
+    if (Host.keyReporting || Host.model.GetModes().modifyOtherKeys > 0) ToTerminal(KeyReportingOff);
   }
   Host.kittyPushed = false;
   GiveBackOutput();

@@ -39,5 +39,12 @@ void CrashCleanup();
 
 inline constexpr const char* KeyReportingOn = "\x1b[>4;2m";
 inline constexpr const char* KeyReportingOff = "\x1b[>4m";
+// Kitty's "disambiguate" flag, pushed while the bar is up: Esc arrives as a
+// complete report, so the bar closes without the lone-Esc wait. Terminals
+// without the protocol ignore both.
+inline constexpr const char* KittyKeysPush = "\x1b[>1u";
+inline constexpr const char* KittyKeysPop = "\x1b[<u";
+void PushKittyKeys();
+void PopKittyKeys();
 
 }  // namespace termhost

@@ -83,6 +83,11 @@ TEST(KeyDecoder, PcKeysFromTerminalBytes) {
       {"focus report dropped", "\x1b[I", ""},
       {"stray high byte dropped", "\xff" "b", "62:30 "},
       {"cut csi then a key", "\x1b[12\x07" "c", "07:22 63:2E "},
+      // kitty's "disambiguate" reports, while the bar is up
+      {"kitty esc", "\x1b[27u", "1B:01 "},
+      {"kitty F1 F3", "\x1b[P\x1b[13~", "00:3B 00:3D "},
+      {"kitty keypad digits and enter", "\x1b[57404u\x1b[57399;129u\x1b[57414u", "35:06 30:0B 0D:1C "},
+      {"kitty keypad arrows", "\x1b[57419u\x1b[57420u", "00:48 00:50 "},
   };
   for (const Row& r : rows) EXPECT_EQ(PcKeys(r.bytes), r.keys) << r.name;
 }
@@ -161,7 +166,8 @@ TEST(KeyDecoder, ExtendedFormsGoBackToLegacyBytes) {
       {"\x1b[27;5;13~", "\r"},     {"\x1b[27;5;32~", std::string(1, '\0')},
       {"\x1b[27;5;92~", "\x1c"},   {"\x1b[27;5;50~", std::string(1, '\0')},
       {"\x1b[27;5;54~", "\x1e"},   {"\x1b[27;2;97~", "A"},       {"\x1b[27;5;233~", "\xc3\xa9"},
-      {"\x1b[A", "\x1b[A"},        {"\x1b[1;5D", "\x1b[1;5D"},   {"\x1b[57399u", "\x1b[57399u"},
+      {"\x1b[A", "\x1b[A"},        {"\x1b[1;5D", "\x1b[1;5D"},   {"\x1b[57399u", "0"},
+      {"\x1b[57414u", "\r"},      {"\x1b[57419u", "\x1b[A"},  {"\x1b[57441u", "\x1b[57441u"},
   };
   for (const Row& r : rows) {
     auto tokens = Tokens(r.in, 100);
