@@ -2,6 +2,7 @@
 // notice and a fresh load; a bystander holding one of the kit's vectors
 // (the copy stays, its hot key dead); the DOS-idle activation.
 #include <algorithm>
+#include <iostream>
 
 #include "tests/dos/NumtrapDos.h"
 
@@ -23,11 +24,20 @@ std::string Box(char left, char fill, char right) {
 }
 
 TEST_F(DosBoxResident, BannerRefusalUnloadAndReload) {
-  Script("A.TXT", {"SNAP"});
-  Script("B.TXT", {"SNAP", "KEYS ALTX", "HOT", "WAITGONE", "SNAP"});
-  ASSERT_TRUE(Run(DosLines({"@echo off", "NUMTRAP log.txt 313 detroit.dat", "if errorlevel 1 echo 1 >> RC.TXT",
-                            "TESTDRV A.TXT A", "NUMTRAP", "if errorlevel 1 echo 1 >> RC.TXT", "TESTDRV B.TXT B",
-                            "NUMTRAP log.txt 313", "TESTDRV A.TXT C"})));
+  Script("M.TXT", {"MEM"});
+  Script("A.TXT", {"SNAP", "MEM"});
+  Script("B.TXT", {"SNAP", "KEYS ALTX", "HOT", "WAITGONE", "SNAP", "MEM"});
+  ASSERT_TRUE(Run(DosLines({"@echo off", "TESTDRV M.TXT M", "NUMTRAP log.txt 313 detroit.dat",
+                            "if errorlevel 1 echo 1 >> RC.TXT", "TESTDRV A.TXT A", "NUMTRAP",
+                            "if errorlevel 1 echo 1 >> RC.TXT", "TESTDRV B.TXT B", "NUMTRAP log.txt 313",
+                            "TESTDRV A.TXT C"})));
+  // the copy's whole memory, program and environment, is free again
+  const std::vector<std::string> free = DriverLog("M");
+  ASSERT_EQ(free.size(), 1u);
+  EXPECT_EQ(DriverLog("B").back(), free[0]);
+  ASSERT_EQ(DriverLog("A").size(), 1u);
+  EXPECT_NE(DriverLog("A")[0], free[0]) << "resident, it holds memory";
+  std::cout << "resident: " << free[0] << " before, " << DriverLog("A")[0] << " with NUMTRAP\n";
   const Snapshot banner = Snap("A", 1);
   EXPECT_EQ(banner.Chars(1), std::string(80, ' ')) << ScreenText(banner);
   EXPECT_EQ(banner.Text(2, 1, 48), Box(char(201), char(205), char(187)));
@@ -45,7 +55,7 @@ TEST_F(DosBoxResident, BannerRefusalUnloadAndReload) {
   EXPECT_EQ(refused.Text(line + 1, 1, 36), "Hit Control-LeftShift-A to activate.");
   EXPECT_EQ(Get("RC.TXT").find('1'), std::string::npos) << "resident and already loaded end with 0";
 
-  EXPECT_EQ(DriverLog("B"), (std::vector<std::string>{"HOT taken", "POPUP done", "GONE"}));
+  EXPECT_EQ(DriverLog("B"), (std::vector<std::string>{"HOT taken", "POPUP done", "GONE", free[0]}));
   const Snapshot removed = Snap("B", 3);
   const int notice = RowOf(removed, "Num Trap 2.00  has been removed from memory");
   ASSERT_NE(notice, 0) << ScreenText(removed);

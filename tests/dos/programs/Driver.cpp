@@ -9,6 +9,7 @@
 //   SNAP             snapshot the screen now
 //   WAITGONE [t]     wait until the copy no longer answers (removed), t ticks at most
 //   STATUS           log the copy's status word
+//   MEM              log the free memory, in paragraphs
 // Each INT 16h read of the pop-up snapshots the screen into PREFIXnnn.SNP;
 // results go to PREFIX.LOG. Every wait is bounded by the clock.
 #include "platform/dos/DosCommandTail.h"
@@ -236,6 +237,25 @@ void SetSnapshotPrefix(std::string_view p) {
 
 namespace {
 
+// Free memory in paragraphs, headers included, over DOS's whole chain of
+// memory blocks: the same however the free blocks are split.
+unsigned FreeParagraphs() {
+  IntRegs r;
+  r.eax = 0x5200;
+  Intr(0x21, r);
+  std::uint16_t mcb = FarWord(r.es, std::uint16_t(r.ebx - 2));
+  unsigned free = 0;
+  for (int guard = 0; guard < 1000; ++guard) {
+    const std::uint8_t kind = FarByte(mcb, 0);
+    if (kind != 'M' && kind != 'Z') break;
+    const std::uint16_t size = FarWord(mcb, 3);
+    if (FarWord(mcb, 1) == 0) free += size + 1u;
+    if (kind == 'Z') break;
+    mcb = std::uint16_t(mcb + size + 1);
+  }
+  return free;
+}
+
 void Run(std::string_view line) {
   const Words w = Split(line);
   if (w.n == 0) return;
@@ -257,12 +277,27 @@ void Run(std::string_view line) {
     char text[2] = {char(s < 0 ? '-' : '0' + (s & 7)), 0};
     return Log("STATUS ", View(text));
   }
+  if (cmd == "MEM") {
+    char text[8];
+    std::size_t n = 0;
+    for (unsigned v = FreeParagraphs(), d = 10000; d; d /= 10)
+      if (v / d || n || d == 1) text[n++] = char('0' + v / d % 10);
+    return Log("MEM ", std::string_view(text, n));
+  }
   Log("BADCMD ", line);
 }
 
 }  // namespace
 
+extern "C" char __stack_top[];
+
 int main(int, char**) {
+  // the program keeps only its own 64 KiB at most, so that the free memory
+  // it reports is everybody else's
+  IntRegs shrink;
+  shrink.eax = 0x4A00;
+  shrink.ebx = (std::uint32_t(reinterpret_cast<std::uintptr_t>(__stack_top)) + 15) / 16;
+  Intr(0x21, shrink);
   DosSetCommandLine(0, nullptr);
   SetSnapshotPrefix(DosParamStr(2));
   DosFile script;
