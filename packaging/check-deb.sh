@@ -37,7 +37,8 @@ for f in /usr/bin/numtrap /usr/bin/pfxtool \
          /usr/share/man/man1/numtrap.1.gz /usr/share/man/man1/pfxtool.1.gz \
          /usr/share/doc/numtrap/copyright /usr/share/doc/numtrap/changelog.Debian.gz \
          /usr/share/bash-completion/completions/numtrap /usr/share/bash-completion/completions/pfxtool \
-         /usr/share/numtrap/NUMTRAP.DAT /usr/share/numtrap/DETROIT.DAT /usr/share/numtrap/SCREEN.TXT; do
+         /usr/share/numtrap/NUMTRAP.DAT /usr/share/numtrap/DETROIT.DAT /usr/share/numtrap/SCREEN.TXT \
+         /usr/share/numtrap/dos/NUMTRAP.COM /usr/share/numtrap/dos/PFXTOOL.COM; do
   grep -qx "$f" "$work/files" || fail "missing $f"
 done
 if grep -Eq '^/usr/(lib|include)/|test_|bench_|CMakeLists' "$work/files"; then

@@ -75,7 +75,10 @@ bool DosOpenExisting(DosFile& f, std::string_view name) {
   return true;
 }
 
-bool DosOpenFileRead(DosFile& f, std::string_view name) { return OpenFile(f, name, ReadOnly); }
+// DOS programs open their exchange files for reading and writing although
+// they only read them: a file that may only be read counts as one that
+// cannot be opened there, as DOS users know it.
+bool DosOpenFileRead(DosFile& f, std::string_view name) { return OpenFile(f, name, ReadWrite); }
 
 // DOS shares a file only as SHARE allows; a sharing violation means that
 // another program holds it: wait a little, then report it busy.
