@@ -14,3 +14,4 @@ void TextCommand();
 
 // Messages shared by the commands.
 inline constexpr const char* DataFileNotWritten = "Unable to write Data File.";
+inline constexpr const char* DataFileBusy = "Data File in use.";

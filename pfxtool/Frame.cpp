@@ -5,6 +5,7 @@
 PrefixRecord WorkingRecord;
 std::uint16_t PrefixCount = 0;
 std::uint16_t ListingColumn = 0;
+int ExitStatus = StatusDone;
 
 namespace {
 
@@ -40,6 +41,7 @@ void ResetFrame() {
   ClearRecord(WorkingRecord);
   PrefixCount = 0;
   ListingColumn = 0;
+  ExitStatus = StatusDone;
 }
 
 void WriteBanner() {
@@ -55,11 +57,17 @@ void WriteUsage() {
   for (std::string_view line : UsageLines) DosConsoleWriteLine(line);
 }
 
+void UsageError() {
+  for (std::string_view line : UsageLines) DosConsoleWriteErrorLine(line);
+  ExitStatus = StatusUsage;
+}
+
 void ErrorExit(std::string_view message) {
-  DosConsoleWriteLine();
-  DosConsoleWriteLine(message);
-  DosConsoleWriteLine();
-  DosConsoleWriteLine();
+  DosConsoleWriteErrorLine();
+  DosConsoleWriteErrorLine(message);
+  DosConsoleWriteErrorLine();
+  DosConsoleWriteErrorLine();
+  ExitStatus = StatusError;
 }
 
 void ListPrefixes() {

@@ -6,17 +6,28 @@
 
 #include "common/PrefixRecord.h"
 
-// The record the command reads, changes and writes, and what the listing
-// counted; reset by ResetFrame.
+// The record the command reads, changes and writes, what the listing
+// counted, and the run's exit status; reset by ResetFrame.
 extern PrefixRecord WorkingRecord;
 extern std::uint16_t PrefixCount;
 extern std::uint16_t ListingColumn;
+extern int ExitStatus;
 void ResetFrame();
 
+// Exit statuses: the job done, an error message, a usage text because the
+// arguments are wrong.
+inline constexpr int StatusDone = 0;
+inline constexpr int StatusError = 1;
+inline constexpr int StatusUsage = 2;
+
 void WriteBanner();
+// The usage text asked for, on the ordinary output.
 void WriteUsage();
-// An empty line, the message, two empty lines. The command then returns:
-// nothing is written after it.
+// The usage text because the arguments are wrong: on the error stream,
+// exit status 2.
+void UsageError();
+// An empty line, the message, two empty lines, on the error stream; exit
+// status 1. The command then returns: nothing is written after it.
 void ErrorExit(std::string_view message);
 
 // Every member of WorkingRecord's prefixes in ascending order, each followed

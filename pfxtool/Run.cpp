@@ -3,6 +3,7 @@
 #include "pfxtool/Commands.h"
 #include "pfxtool/Frame.h"
 #include "platform/dos/DosCommandTail.h"
+#include "platform/dos/DosConsole.h"
 
 ShortString<UpCaseArgMax> Command;
 char CommandLetter = '\0';
@@ -21,6 +22,9 @@ constexpr CommandEntry CommandTable[] = {
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+bool AsksForHelp(std::string_view arg) { return arg == "-h" || arg == "--help" || arg == "/?"; }
+bool AsksForVersion(std::string_view arg) { return arg == "-V" || arg == "--version"; }
+
 }  // namespace
 
 void ResetRun() {
@@ -35,13 +39,29 @@ char SelectCommandLetter(const ShortString<UpCaseArgMax>& command) {
   return command.At(1);
 }
 
-void RunPfxTool() {
+int RunPfxTool() {
   ResetRun();
+  const std::string_view first = DosParamStr(1);
+  if (DosParamCount() >= 1 && AsksForVersion(first)) {
+    DosConsoleWriteLine(VersionLine);
+    return StatusDone;
+  }
   WriteBanner();
-  if (DosParamCount() < 2) return WriteUsage();
-  Command = UpCaseArg(DosParamStr(1));
+  if (DosParamCount() >= 1 && AsksForHelp(first)) {
+    WriteUsage();
+    return StatusDone;
+  }
+  if (DosParamCount() < 2) {
+    UsageError();
+    return ExitStatus;
+  }
+  Command = UpCaseArg(first);
   CommandLetter = SelectCommandLetter(Command);
-  for (const CommandEntry& e : CommandTable)
-    if (e.letter == CommandLetter) return e.run();
-  WriteUsage();
+  for (const CommandEntry& e : CommandTable) {
+    if (e.letter != CommandLetter) continue;
+    e.run();
+    return ExitStatus;
+  }
+  UsageError();
+  return ExitStatus;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // One PFXTOOL run: the banner, the choice of the command from the first
 // argument, and the command. Arguments come from the DOS command tail.
+#include <string_view>
+
 #include "common/ShortString.h"
 #include "common/UpCaseArg.h"
 
@@ -15,5 +17,9 @@ void ResetRun();
 // '-a', '/A' and '1a' select A, and 'ab' selects A too.
 char SelectCommandLetter(const ShortString<UpCaseArgMax>& command);
 
-// Runs the command of the command tail; the program then ends with 0.
-void RunPfxTool();
+// Runs the command of the command line; returns the exit status (0 done,
+// 1 after an error message, 2 after a usage text for wrong arguments).
+// -h, --help and /? show the usage text; -V and --version the version line.
+int RunPfxTool();
+
+inline constexpr std::string_view VersionLine = "pfxtool 2.00";

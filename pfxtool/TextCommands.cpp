@@ -8,16 +8,16 @@
 #include "platform/dos/DosFile.h"
 
 void CreateCommand() {
-  if (DosParamCount() < 3) return WriteUsage();  // no data file named
+  if (DosParamCount() < 3) return UsageError();  // no data file named
   const auto textName = UpCaseArg(DosParamStr(2));
   const auto dataName = UpCaseArg(DosParamStr(3));
   DosFile text;
-  if (!DosOpenRead(text, textName)) return ErrorExit("Invalid Input File.");
+  if (!DosOpenRead(text, DosParamStr(2))) return ErrorExit("Invalid Input File.");
   const bool read = ReadExchangeText(text, WorkingRecord);
   DosClose(text);
   if (!read) return ErrorExit("Invalid Input File.");
   // stored before the report, so that a failed store shows only its error
-  if (!StoreLocalRecord(dataName, WorkingRecord)) return ErrorExit(DataFileNotWritten);
+  if (!StoreLocalRecord(DosParamStr(3), WorkingRecord)) return ErrorExit(DataFileNotWritten);
   WriteReportHead();
   WriteReportLine(TextFileLabel, textName);
   WriteReportLine(DataFileLabel, dataName);
@@ -26,13 +26,13 @@ void CreateCommand() {
 }
 
 void TextCommand() {
-  if (DosParamCount() < 3) return WriteUsage();  // no text file named
+  if (DosParamCount() < 3) return UsageError();  // no text file named
   const auto dataName = UpCaseArg(DosParamStr(2));
   const auto textName = UpCaseArg(DosParamStr(3));
-  if (!LoadLocalRecord(dataName, WorkingRecord)) return ErrorExit("Invalid File to be Printed.");
+  if (!LoadLocalRecord(DosParamStr(2), WorkingRecord)) return ErrorExit("Invalid File to be Printed.");
   static char image[ExchangeTextMax];
   const std::size_t n = FormatExchangeText(WorkingRecord, image);
-  if (!DosStoreFile(textName, image, n)) return ErrorExit("Invalid text file to be Printed to.");
+  if (!DosStoreFile(DosParamStr(3), image, n)) return ErrorExit("Invalid text file to be Printed to.");
   WriteReportHead();
   WriteReportLine(DataFileLabel, dataName);
   WriteReportLine(TextFileLabel, textName);

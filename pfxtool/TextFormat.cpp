@@ -1,7 +1,6 @@
 #include "pfxtool/TextFormat.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "pfxtool/Numbers.h"
 
@@ -10,20 +9,18 @@ namespace {
 constexpr int FirstTextPrefix = 201;
 constexpr int LastTextPrefix = 999;
 
-bool IsBlank(int c) { return c >= 0 && c <= ' '; }
-bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
-
-void SkipBlanks(DosFile& f) {
-  while (IsBlank(DosTextPeek(f))) DosTextGet(f);
-}
+// Blanks are the characters 0 to 32; a NUL ends the reading at once: the
+// file is no text.
+void SkipBlanks(DosFile& f) { DosTextSkipBlanks(f); }
 
 // The run of characters up to the next blank, read as a number that must
 // fit in 16 bits. An empty word (the end of the text) reads as 0, as a
 // number read at the end of a file does.
 bool ReadNumber(DosFile& f, std::int16_t& value) {
   DecimalScan scan;
-  while (DosTextPeek(f) >= 0 && !IsBlank(DosTextPeek(f)))
-    DecimalFeed(scan, static_cast<char>(DosTextGet(f)));
+  char piece[32];
+  for (std::size_t n; (n = DosTextWordPiece(f, piece, sizeof piece)) > 0;)
+    for (std::size_t i = 0; i < n; ++i) DecimalFeed(scan, piece[i]);
   if (scan.chars == 0) {
     value = 0;
     return true;
@@ -35,7 +32,7 @@ bool ReadHeader(DosFile& f, PrefixRecord& rec) {
   SkipBlanks(f);
   if (!ReadNumber(f, rec.AreaCode)) return false;
   // the separator; a line end straight after the area code stays the line end
-  if (!IsLineEnd(DosTextPeek(f))) DosTextGet(f);
+  if (!DosTextAtLineEnd(f)) DosTextGet(f);
   while (!DosTextAtLineEnd(f)) {
     const int c = DosTextGet(f);
     rec.CityCode.Append(static_cast<char>(c));  // beyond 15 characters: dropped
@@ -52,27 +49,34 @@ bool ReadPrefixLine(DosFile& f, PrefixRecord& rec) {
   return true;
 }
 
+std::size_t Decimal(int value, char* out) {
+  return static_cast<std::size_t>(std::snprintf(out, 8, "%d", value));
+}
+
 }  // namespace
 
 bool ReadExchangeText(DosFile& f, PrefixRecord& rec) {
   ClearRecord(rec);
+  DosReadLimit(f, ExchangeTextLimit);
   if (!ReadHeader(f, rec)) return false;
   for (;;) {
     SkipBlanks(f);
-    if (DosTextAtEnd(f)) break;
+    if (f.sawNul || f.failed || DosTextAtEnd(f)) break;
     if (!ReadPrefixLine(f, rec)) return false;
   }
-  return !f.failed;
+  return !f.failed && !f.sawNul;
 }
 
 std::size_t FormatExchangeText(const PrefixRecord& rec, char (&out)[ExchangeTextMax]) {
-  std::size_t n = 0;
-  n += static_cast<std::size_t>(std::snprintf(out, sizeof out, "%d ", rec.AreaCode));
-  std::memcpy(out + n, rec.CityCode.text, rec.CityCode.Length());
-  n += rec.CityCode.Length();
-  out[n++] = '\r';
-  out[n++] = '\n';
-  for (int p = NextPrefix(rec, 0); p >= 0; p = NextPrefix(rec, p + 1))
-    n += static_cast<std::size_t>(std::snprintf(out + n, sizeof out - n, "%d\r\n", p));
+  // the header as text; the digits of every line are the same in every form
+  char header[8 + LocalFormCityCodeMax];
+  std::size_t h = Decimal(rec.AreaCode, header);
+  header[h++] = ' ';
+  for (std::size_t i = 0; i < rec.CityCode.Length(); ++i) header[h++] = rec.CityCode[i];
+  std::size_t n = DosTextToOutside(std::string_view(header, h), true, out);
+  for (int p = NextPrefix(rec, 0); p >= 0; p = NextPrefix(rec, p + 1)) {
+    char digits[8];
+    n += DosTextToOutside(std::string_view(digits, Decimal(p, digits)), true, out + n);
+  }
   return n;
 }

@@ -3,7 +3,7 @@
 #include "platform/dos/DosConsole.h"
 
 int main(int argc, char** argv) {
-  DosSetCommandLine(argc, argv);
-  RunPfxTool();
-  DosExit(0);  // 0 on every path, errors included
+  DosSetArguments(argc, argv);
+  DosConsoleBuffered();  // the run owns its output: written in large pieces
+  DosExit(RunPfxTool());
 }

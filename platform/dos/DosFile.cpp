@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/dos/DosConsole.h"
 #include "platform/dos/DosNames.h"
 #include "platform/dos/DosTestSwitches.h"
 #include "platform/dos/DosText.h"
@@ -47,6 +48,8 @@ void Reset(DosFile& f, int handle) {
   f.buf = f.buffer;
   f.bufSize = DosBufferSize;
   f.taken = 0;
+  f.readLimit = -1;
+  f.readTotal = 0;
   f.peeked = -1;
   f.peekedBytes = 0;
   f.appendStart = -1;
@@ -132,15 +135,26 @@ bool Fill(DosFile& f, std::uint32_t need = 1) {
   f.bufPos = 0;
   f.bufFill = have;
   while (f.bufFill < need) {
-    const ssize_t got = ReadSome(f.handle, f.buf + f.bufFill, f.bufSize - f.bufFill);
+    std::size_t room = f.bufSize - f.bufFill;
+    // one byte beyond the limit tells whether the file goes on
+    if (f.readLimit >= 0 && static_cast<long>(room) > f.readLimit - f.readTotal + 1)
+      room = static_cast<std::size_t>(f.readLimit - f.readTotal + 1);
+    const ssize_t got = ReadSome(f.handle, f.buf + f.bufFill, room);
     if (got < 0) f.failed = true;
     if (got <= 0) {
       f.physicalEnd = true;
       break;
     }
+    f.readTotal += got;
     f.bufFill += static_cast<std::uint32_t>(got);
+    if (f.readLimit >= 0 && f.readTotal > f.readLimit) {
+      f.failed = true;
+      f.physicalEnd = true;
+      --f.bufFill;
+      break;
+    }
   }
-  return f.bufFill > 0;
+  return f.bufFill > f.bufPos;
 }
 
 bool IsLineEndByte(unsigned char b) { return b == '\r' || b == '\n'; }
@@ -238,6 +252,7 @@ bool IsStream(int dir, const char* entry) {
 }
 
 bool WriteStream(int dir, const char* entry, const void* data, std::size_t n) {
+  DosConsoleFlush();  // the stream may be the console itself: what came first stays first
   // non-blocking only for the open: a pipe with no reader fails at once
   const int fd = openat(dir, entry, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
@@ -591,11 +606,11 @@ bool DosWrite(DosFile& f, const void* data, std::size_t n) {
 
 int DosTextPeek(DosFile& f) {
   if (f.peekedBytes) return f.peeked;
-  if (!Fill(f)) return -1;
+  if (f.bufPos >= f.bufFill && !Fill(f)) return -1;
   const unsigned char b = f.buf[f.bufPos];
-  if (b == DosCtrlZ) return -1;
   std::uint8_t ch = b;
   std::size_t took = 1;
+  if (b == DosCtrlZ) return -1;
   if (b >= 0x80) {
     Fill(f, 4);
     took = DosTextDecode(f.buf + f.bufPos, f.bufFill - f.bufPos, true, ch);
@@ -631,6 +646,14 @@ void DosTextSkipLine(DosFile& f) {
     const unsigned char* end = f.buf + f.bufFill;
     const unsigned char* q = p;
     bool stop = false;
+    // eight bytes at a time while none of them is below 32
+    constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    while (end - q >= 8) {
+      std::uint64_t x;
+      std::memcpy(&x, q, 8);
+      if (((x - Ones * 0x20) & ~x & (Ones * 0x80)) != 0) break;
+      q += 8;
+    }
     for (; q < end; ++q) {
       if (*q >= 0x20) continue;
       if (*q == 0) f.sawNul = true;
@@ -647,7 +670,42 @@ void DosTextSkipLine(DosFile& f) {
   if (DosTextGet(f) == '\r' && DosTextPeek(f) == '\n' && f.peekedBytes == 1) DosTextGet(f);
 }
 
+void DosTextSkipBlanks(DosFile& f) {
+  for (;;) {
+    if (!f.peekedBytes) {  // blank ASCII bytes straight from the buffer
+      while (f.bufPos < f.bufFill && f.buf[f.bufPos] <= ' ' && f.buf[f.bufPos] != 0 &&
+             f.buf[f.bufPos] != DosCtrlZ) {
+        ++f.bufPos;
+        ++f.taken;
+      }
+    }
+    const int c = DosTextPeek(f);
+    if (c < 0 || c > ' ') return;
+    DosTextGet(f);
+    if (f.sawNul) return;
+  }
+}
+
+std::size_t DosTextWordPiece(DosFile& f, char* out, std::size_t cap) {
+  std::size_t n = 0;
+  while (n < cap) {
+    if (!f.peekedBytes) {  // ASCII word bytes straight from the buffer
+      while (n < cap && f.bufPos < f.bufFill && f.buf[f.bufPos] > ' ' && f.buf[f.bufPos] < 0x80) {
+        out[n++] = static_cast<char>(f.buf[f.bufPos++]);
+        ++f.taken;
+      }
+      if (n == cap) break;
+    }
+    const int c = DosTextPeek(f);
+    if (c <= ' ') break;  // the end (-1) or a blank
+    out[n++] = static_cast<char>(DosTextGet(f));
+  }
+  return n;
+}
+
 long DosTextTaken(const DosFile& f) { return f.taken; }
+
+void DosReadLimit(DosFile& f, long limit) { f.readLimit = limit; }
 
 bool DosReadLine(DosFile& f, char* text, std::size_t cap, std::size_t& len) {
   len = 0;

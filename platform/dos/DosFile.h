@@ -33,6 +33,8 @@ struct DosFile {
   std::uint32_t bufSize = DosBufferSize;
   unsigned char* buf = nullptr;
   long taken = 0;             // bytes the text reads have taken
+  long readLimit = -1;        // DosReadLimit; -1: none
+  long readTotal = 0;         // bytes read from the file so far
   // the character DosTextPeek decoded, and how many bytes it spans
   int peeked = -1;
   std::uint8_t peekedBytes = 0;
@@ -160,8 +162,19 @@ bool DosTextAtEnd(DosFile& f);
 bool DosTextAtLineEnd(DosFile& f);
 // Skips the rest of the line and its line end.
 void DosTextSkipLine(DosFile& f);
+// Bulk forms for long texts. A blank is a character from 0 to 32 (line ends
+// included). SkipBlanks takes blanks up to the next other character, the
+// end of the text or a NUL (which it takes, setting f.sawNul). WordPiece
+// takes up to cap characters of the word that starts here, up to the next
+// blank, into out and returns how many; 0 when the word is over.
+void DosTextSkipBlanks(DosFile& f);
+std::size_t DosTextWordPiece(DosFile& f, char* out, std::size_t cap);
 // How many bytes of the file the text reads have taken so far.
 long DosTextTaken(const DosFile& f);
+// Reads stop after limit bytes of the file: a file that holds more ends
+// there, with f.failed set. So an endless input (/dev/zero, a pipe that
+// never ends) is read only so far.
+void DosReadLimit(DosFile& f, long limit);
 // Reads one line without its line end into text (at most cap characters;
 // the rest of a longer line is skipped). False at the end of the text, when
 // no line is left.

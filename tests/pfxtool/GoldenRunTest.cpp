@@ -54,6 +54,17 @@ const std::string Usage =
 
 std::string Error(const std::string& message) { return "\n" + message + "\n\n\n"; }
 
+// What a run writes after the banner, where, and its exit status.
+struct Outcome {
+  std::string out;
+  std::string err;
+  int status = 0;
+  Outcome(std::string o) : out(std::move(o)) {}
+  Outcome(std::string o, std::string e, int s) : out(std::move(o)), err(std::move(e)), status(s) {}
+};
+// An error message: on standard error, status 1.
+Outcome Failure(const std::string& message) { return {"", Error(message), 1}; }
+
 // The report of a command after its listing line(s).
 std::string Report(const std::string& listing, int area, const std::string& city, const std::string& files,
                    int count) {
@@ -63,13 +74,14 @@ std::string Report(const std::string& listing, int area, const std::string& city
 
 const std::string Detroit = Dat(313, "DETROIT", {325, 356, 465});
 const std::string DetroitText = "313 DETROIT\r\n325\r\n356\r\n465\r\n";
+const std::string DetroitTextOut = "313 DETROIT\n325\n356\n465\n";  // as t writes it
 const std::string DetroitReportP = Report("325 356 465 ", 313, "DETROIT", "Data File  : DETROIT.DAT\n\n", 3);
 
 struct Golden {
   const char* name;
   Files before;
   std::vector<std::string> args;
-  std::string out;                // what follows the banner
+  Outcome want;                   // what follows the banner
   std::optional<Files> after;     // nullopt: every file exactly as before
   long fileSizeLimit = -1;
 };
@@ -82,32 +94,38 @@ TEST_P(GoldenRun, OutputAndFiles) {
   const Golden& g = GetParam();
   for (const auto& [name, bytes] : g.before) Put(name, bytes);
   const PfxResult r = RunPfxTool(g.args, g.fileSizeLimit);
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, g.want.status);
   ASSERT_EQ(r.out.substr(0, std::string(Banner).size()), Banner);
-  EXPECT_EQ(r.out.substr(std::string(Banner).size()), g.out);
+  EXPECT_EQ(r.out.substr(std::string(Banner).size()), g.want.out);
+  EXPECT_EQ(r.err, g.want.err);
   EXPECT_EQ(Snapshot(dir_), g.after ? *g.after : g.before);
 }
 
 std::string Name(const ::testing::TestParamInfo<Golden>& info) { return info.param.name; }
 
+// The usage text because the arguments are wrong: standard error, status 2.
+const Outcome BadUsage{"", Usage, 2};
+
 // --- the frame: usage, command letters, listing breaks, names -------------
 
 const Golden FrameCases[] = {
-    {"NoArguments", {}, {}, Usage, {}},
-    {"OneArgument", {}, {"p"}, Usage, {}},
-    {"BlankArgumentsAreNone", {}, {" ", "p\t"}, Usage, {}},
-    {"ThreeCharacterCommand", {{"X.DAT", Detroit}}, {"pxy", "x.dat"}, Usage, {}},
-    {"LongCommand", {{"X.DAT", Detroit}}, {"abc", "x.dat", "356"}, Usage, {}},
-    {"UnknownLetter", {{"X.DAT", Detroit}}, {"x", "x.dat"}, Usage, {}},
-    {"DashAlone", {{"X.DAT", Detroit}}, {"-", "x.dat"}, Usage, {}},
-    {"TwoDashes", {{"X.DAT", Detroit}}, {"--", "x.dat"}, Usage, {}},
-    {"DashDigit", {{"X.DAT", Detroit}}, {"-1", "x.dat"}, Usage, {}},
+    {"NoArguments", {}, {}, BadUsage, {}},
+    {"OneArgument", {}, {"p"}, BadUsage, {}},
+    {"BlankArgumentsAreNone", {}, {" ", "p\t"}, BadUsage, {}},
+    {"ThreeCharacterCommand", {{"X.DAT", Detroit}}, {"pxy", "x.dat"}, BadUsage, {}},
+    {"LongCommand", {{"X.DAT", Detroit}}, {"abc", "x.dat", "356"}, BadUsage, {}},
+    {"UnknownLetter", {{"X.DAT", Detroit}}, {"x", "x.dat"}, BadUsage, {}},
+    {"DashAlone", {{"X.DAT", Detroit}}, {"-", "x.dat"}, BadUsage, {}},
+    {"TwoDashes", {{"X.DAT", Detroit}}, {"--", "x.dat"}, BadUsage, {}},
+    {"DashDigit", {{"X.DAT", Detroit}}, {"-1", "x.dat"}, BadUsage, {}},
     {"PrintLower", {{"DETROIT.DAT", Detroit}}, {"p", "detroit.dat"}, DetroitReportP, {}},
     {"PrintDashUpper", {{"DETROIT.DAT", Detroit}}, {"-P", "detroit.dat"}, DetroitReportP, {}},
     {"PrintSlash", {{"DETROIT.DAT", Detroit}}, {"/p", "detroit.dat"}, DetroitReportP, {}},
     {"PrintTwoLetters", {{"DETROIT.DAT", Detroit}}, {"PX", "detroit.dat"}, DetroitReportP, {}},
     {"PrintIgnoresFurtherArguments", {{"DETROIT.DAT", Detroit}}, {"p", "detroit.dat", "x", "abc"}, DetroitReportP, {}},
-    {"ArgumentsSplitAtBlanks", {{"DETROIT.DAT", Detroit}}, {"p detroit.dat"}, DetroitReportP, {}},
+    {"AnArgumentWithBlanksIsOneArgument", {{"DETROIT.DAT", Detroit}}, {"p detroit.dat"}, BadUsage, {}},
+    {"NameWithBlanks", {{"My Cities.dat", Detroit}}, {"p", "my cities.dat"},
+     Report("325 356 465 ", 313, "DETROIT", "Data File  : MY CITIES.DAT\n\n", 3), {}},
     {"LowerCaseNameFindsMixedCaseFile", {{"Detroit.Dat", Detroit}}, {"p", "detroit.dat"}, DetroitReportP, {}},
     {"LowerCaseFileFound", {{"detroit.dat", Detroit}}, {"p", "DETROIT.DAT"}, DetroitReportP, {}},
     {"NoPrefixes",
@@ -134,10 +152,22 @@ const Golden FrameCases[] = {
             "315 316 317 318 319 320 321 322 323 324 325 326 327 1000 1023 \n",
             1, "F", "Data File  : F.DAT\n\n", 30),
      {}},
-    {"LongNameCutTo20",
-     {{"ABCDEFGHIJKLMNOPQRST", Detroit}},
+    // the whole name finds the file; the report shows its first 20 characters
+    {"LongNameUsedWholeShownCut",
+     {{"abcdefghijklmnopqrstuvwxy", Detroit}, {"ABCDEFGHIJKLMNOPQRST", Dat(1, "WRONG", {})}},
      {"p", "abcdefghijklmnopqrstuvwxy"},
      Report("325 356 465 ", 313, "DETROIT", "Data File  : ABCDEFGHIJKLMNOPQRST\n\n", 3),
+     {}},
+    {"LongMixedCasePath",
+     {{"Some/Deeper/Folder/With A Long Name/Detroit.Dat", Detroit}},
+     {"p", "some/deeper/folder/with a long name/DETROIT.DAT"},
+     Report("325 356 465 ", 313, "DETROIT", "Data File  : SOME/DEEPER/FOLDER/W\n\n", 3),
+     {}},
+    // a UTF-8 name is shown by its characters, cut at 20 of them
+    {"Utf8NameCutByCharacters",
+     {{"\u00e9t\u00e9-\u00e0-montr\u00e9al.dat", Detroit}},
+     {"p", "\u00e9t\u00e9-\u00e0-montr\u00e9al.dat"},
+     Report("325 356 465 ", 313, "DETROIT", "Data File  : \u00e9T\u00e9-\u00e0-MONTR\u00e9AL.DAT\n\n", 3),
      {}},
     {"DriveLetterAndBackslashes",
      {{"sub/dir/x.dat", Detroit}},
@@ -183,8 +213,12 @@ const Golden PrefixCases[] = {
      AddReport("2 325 356 465 999 ", 5, 5), Files{{"DETROIT.DAT", Dat(313, "DETROIT", {2, 325, 356, 465, 999})}}},
     {"AddPresentCountsButChangesNothing", {{"DETROIT.DAT", Detroit}}, {"a", "detroit.dat", "356", "356"},
      AddReport("325 356 465 ", 2, 3), Files{{"DETROIT.DAT", Detroit}}},
+    // a file over 146 bytes is no local data file: the city table stays whole
     {"AddRefusesAFileOfSeveralRecords", {{"DETROIT.DAT", Empty313 + Detroit}}, {"a", "detroit.dat", "500"},
-     Error("Unable to write Data File."), {}},
+     Failure("Invalid Data File."), {}},
+    {"RemoveRefusesTheCityTable", {{"NUMTRAP.DAT", std::string(42 * CityFormSize, '\x01')}}, {"r", "numtrap.dat", "325"},
+     Failure("Invalid Data File."), {}},
+    {"AddFifo", {}, {"a", "/dev/null", "356"}, Failure("Invalid Data File."), {}},
     {"AddKeepsTheFileSpelling", {{"detroit.dat", Empty313}}, {"a", "DETROIT.DAT", "500"},
      AddReport("500 ", 1, 1), Files{{"detroit.dat", Dat(313, "DETROIT", {500})}}},
     {"AddKeepsPrefixesAbove999", {{"DETROIT.DAT", Dat(313, "DETROIT", {1000, 1023})}}, {"a", "detroit.dat", "201"},
@@ -195,19 +229,28 @@ const Golden PrefixCases[] = {
      AddReport("356 465 ", 4, 2, "removed"), Files{{"DETROIT.DAT", Dat(313, "DETROIT", {356, 465})}}},
     {"RemoveBelowTheTextRange", {{"DETROIT.DAT", Dat(313, "DETROIT", {150, 356})}}, {"r", "detroit.dat", "150"},
      AddReport("356 ", 1, 1, "removed"), Files{{"DETROIT.DAT", Dat(313, "DETROIT", {356})}}},
-    {"AddNoPrefixesEvenWithoutFile", {}, {"a", "x.dat"}, Error("No Prefixes specified."), {}},
-    {"RemoveNoPrefixes", {{"X.DAT", Detroit}}, {"r", "x.dat"}, Error("No Prefixes specified."), {}},
-    {"AddMissingFileIsNotCreated", {}, {"a", "x.dat", "356"}, Error("Invalid Data File."), {}},
-    {"RemoveMissingFile", {}, {"r", "x.dat", "356"}, Error("Invalid Data File."), {}},
-    {"AddDirectory", {{"X.DAT/inner", ""}}, {"a", "x.dat", "356"}, Error("Invalid Data File."), {}},
-    {"AddInvalidAfterValid", {{"X.DAT", Empty313}}, {"a", "x.dat", "356", "abc"}, Error("Invalid Prefixes"), {}},
-    {"AddComma", {{"X.DAT", Empty313}}, {"a", "x.dat", "356,325"}, Error("Invalid Prefixes"), {}},
-    {"AddHex", {{"X.DAT", Empty313}}, {"a", "x.dat", "$164"}, Error("Invalid Prefixes"), {}},
-    {"AddSignAlone", {{"X.DAT", Empty313}}, {"a", "x.dat", "-"}, Error("Invalid Prefixes"), {}},
-    {"RemoveInvalid", {{"X.DAT", Detroit}}, {"r", "x.dat", "325", "3x5"}, Error("Invalid Prefixes"), {}},
-    {"AddStoreFails", {{"X.DAT", Empty313}}, {"a", "x.dat", "356"}, Error("Unable to write Data File."), {}, 0},
-    {"RemoveStoreFails", {{"X.DAT", Detroit}}, {"r", "x.dat", "356"}, Error("Unable to write Data File."), {}, 0},
-    {"PrintMissing", {}, {"p", "x.dat"}, Error("Invalid File to be Printed"), {}},
+    {"AddNoPrefixesEvenWithoutFile", {}, {"a", "x.dat"}, Failure("No Prefixes specified."), {}},
+    {"RemoveNoPrefixes", {{"X.DAT", Detroit}}, {"r", "x.dat"}, Failure("No Prefixes specified."), {}},
+    {"AddMissingFileIsNotCreated", {}, {"a", "x.dat", "356"}, Failure("Invalid Data File."), {}},
+    {"RemoveMissingFile", {}, {"r", "x.dat", "356"}, Failure("Invalid Data File."), {}},
+    {"AddDirectory", {{"X.DAT/inner", ""}}, {"a", "x.dat", "356"}, Failure("Invalid Data File."), {}},
+    {"AddInvalidAfterValid", {{"X.DAT", Empty313}}, {"a", "x.dat", "356", "abc"}, Failure("Invalid Prefixes"), {}},
+    // the usage text's own example: a comma list is that many prefixes
+    {"AddCommaList", {{"DETROIT.DAT", Empty313}}, {"-a", "detroit.dat", "356,325,465"},
+     AddReport("325 356 465 ", 3, 3), Files{{"DETROIT.DAT", Detroit}}},
+    {"RemoveCommaListAndArguments", {{"DETROIT.DAT", Detroit}}, {"r", "detroit.dat", "356,325", "1000"},
+     AddReport("465 ", 3, 1, "removed"), Files{{"DETROIT.DAT", Dat(313, "DETROIT", {465})}}},
+    {"AddCommaEmptyItem", {{"X.DAT", Empty313}}, {"a", "x.dat", "356,,325"}, Failure("Invalid Prefixes"), {}},
+    {"AddCommaAtEnd", {{"X.DAT", Empty313}}, {"a", "x.dat", "356,"}, Failure("Invalid Prefixes"), {}},
+    {"AddCommaAtStart", {{"X.DAT", Empty313}}, {"a", "x.dat", ",356"}, Failure("Invalid Prefixes"), {}},
+    {"AddSemicolon", {{"X.DAT", Empty313}}, {"a", "x.dat", "356;325"}, Failure("Invalid Prefixes"), {}},
+    {"AddCommaBlank", {{"X.DAT", Empty313}}, {"a", "x.dat", "356, 325"}, Failure("Invalid Prefixes"), {}},
+    {"AddHex", {{"X.DAT", Empty313}}, {"a", "x.dat", "$164"}, Failure("Invalid Prefixes"), {}},
+    {"AddSignAlone", {{"X.DAT", Empty313}}, {"a", "x.dat", "-"}, Failure("Invalid Prefixes"), {}},
+    {"RemoveInvalid", {{"X.DAT", Detroit}}, {"r", "x.dat", "325", "3x5"}, Failure("Invalid Prefixes"), {}},
+    {"AddStoreFails", {{"X.DAT", Empty313}}, {"a", "x.dat", "356"}, Failure("Unable to write Data File."), {}, 0},
+    {"RemoveStoreFails", {{"X.DAT", Detroit}}, {"r", "x.dat", "356"}, Failure("Unable to write Data File."), {}, 0},
+    {"PrintMissing", {}, {"p", "x.dat"}, Failure("Invalid File to be Printed"), {}},
 };
 INSTANTIATE_TEST_SUITE_P(Prefixes, GoldenRun, ::testing::ValuesIn(PrefixCases), Name);
 
@@ -224,66 +267,66 @@ std::string TextReport(const std::string& listing, int area, const std::string& 
 const Golden TextCases[] = {
     {"CreateExample", {{"detroit.txt", DetroitText}}, {"c", "detroit.txt", "detroit.dat"},
      CreateReport("325 356 465 ", 313, "DETROIT", 3, "DETROIT.TXT", "DETROIT.DAT"),
-     Files{{"detroit.txt", DetroitText}, {"DETROIT.DAT", Detroit}}},
+     Files{{"detroit.txt", DetroitText}, {"detroit.dat", Detroit}}},
     {"CreateWithD", {{"D.TXT", DetroitText}}, {"-d", "d.txt", "d.dat"},
-     CreateReport("325 356 465 ", 313, "DETROIT", 3), Files{{"D.TXT", DetroitText}, {"D.DAT", Detroit}}},
+     CreateReport("325 356 465 ", 313, "DETROIT", 3), Files{{"D.TXT", DetroitText}, {"d.dat", Detroit}}},
     {"CreateReplaces", {{"D.TXT", DetroitText}, {"d.dat", Empty313}}, {"c", "d.txt", "d.dat"},
      CreateReport("325 356 465 ", 313, "DETROIT", 3), Files{{"D.TXT", DetroitText}, {"d.dat", Detroit}}},
     {"CreateRefusesToReplaceSeveralRecords", {{"D.TXT", DetroitText}, {"d.dat", Empty313 + Empty313}},
-     {"c", "d.txt", "d.dat"}, Error("Unable to write Data File."), {}},
+     {"c", "d.txt", "d.dat"}, Failure("Unable to write Data File."), {}},
     {"CreateFromEmptyText", {{"D.TXT", ""}}, {"c", "d.txt", "d.dat"},
-     CreateReport("\n", 0, "", 0).substr(1), Files{{"D.TXT", ""}, {"D.DAT", Dat(0, "", {})}}},
+     CreateReport("\n", 0, "", 0).substr(1), Files{{"D.TXT", ""}, {"d.dat", Dat(0, "", {})}}},
     {"CreateTwoBlanksKeepLeadingBlank", {{"D.TXT", "313  DETROIT\r\n"}}, {"c", "d.txt", "d.dat"},
-     CreateReport("\n", 313, " DETROIT", 0).substr(1), Files{{"D.TXT", "313  DETROIT\r\n"}, {"D.DAT", Dat(313, " DETROIT", {})}}},
+     CreateReport("\n", 313, " DETROIT", 0).substr(1), Files{{"D.TXT", "313  DETROIT\r\n"}, {"d.dat", Dat(313, " DETROIT", {})}}},
     {"CreateLongCityCut", {{"D.TXT", "313 A CITY NAME THAT IS LONG\r\n"}}, {"c", "d.txt", "d.dat"},
      CreateReport("\n", 313, "A CITY NAME THA", 0).substr(1),
-     Files{{"D.TXT", "313 A CITY NAME THAT IS LONG\r\n"}, {"D.DAT", Dat(313, "A CITY NAME THA", {})}}},
+     Files{{"D.TXT", "313 A CITY NAME THAT IS LONG\r\n"}, {"d.dat", Dat(313, "A CITY NAME THA", {})}}},
     {"CreateRangeAndRemarks",
      {{"D.TXT", "\r\n  313 DETROIT \r\n356 EAST SIDE\r\n\r\n201\r\n999\r\n200\r\n1000\r\n0\r\n356\r\n-400\r\n\r\n"}},
      {"c", "d.txt", "d.dat"},
      CreateReport("201 356 999 ", 313, "DETROIT ", 3),
      Files{{"D.TXT", "\r\n  313 DETROIT \r\n356 EAST SIDE\r\n\r\n201\r\n999\r\n200\r\n1000\r\n0\r\n356\r\n-400\r\n\r\n"},
-           {"D.DAT", Dat(313, "DETROIT ", {201, 356, 999})}}},
+           {"d.dat", Dat(313, "DETROIT ", {201, 356, 999})}}},
     {"CreateBareLfAndCtrlZ", {{"D.TXT", "-12 X\tY\n 0300\n\t301 x\n\x1a" "302\n"}}, {"c", "d.txt", "d.dat"},
      CreateReport("300 301 ", -12, "X\u25cbY", 2),  // a tab in a city code shows as its glyph
-     Files{{"D.TXT", "-12 X\tY\n 0300\n\t301 x\n\x1a" "302\n"}, {"D.DAT", Dat(-12, "X\tY", {300, 301})}}},
+     Files{{"D.TXT", "-12 X\tY\n 0300\n\t301 x\n\x1a" "302\n"}, {"d.dat", Dat(-12, "X\tY", {300, 301})}}},
     {"CreateAreaCodeAlone", {{"D.TXT", "313\r\n400\r\n"}}, {"c", "d.txt", "d.dat"},
-     CreateReport("400 ", 313, "", 1), Files{{"D.TXT", "313\r\n400\r\n"}, {"D.DAT", Dat(313, "", {400})}}},
+     CreateReport("400 ", 313, "", 1), Files{{"D.TXT", "313\r\n400\r\n"}, {"d.dat", Dat(313, "", {400})}}},
     {"CreateNoSeparatorAtEnd", {{"D.TXT", "313"}}, {"c", "d.txt", "d.dat"},
-     CreateReport("\n", 313, "", 0).substr(1), Files{{"D.TXT", "313"}, {"D.DAT", Dat(313, "", {})}}},
+     CreateReport("\n", 313, "", 0).substr(1), Files{{"D.TXT", "313"}, {"d.dat", Dat(313, "", {})}}},
     {"CreateLastLineWithoutLineEnd", {{"D.TXT", "313 D\r\n400"}}, {"c", "d.txt", "d.dat"},
-     CreateReport("400 ", 313, "D", 1), Files{{"D.TXT", "313 D\r\n400"}, {"D.DAT", Dat(313, "D", {400})}}},
-    {"CreateMissingText", {{"D.DAT", Detroit}}, {"c", "d.txt", "d.dat"}, Error("Invalid Input File."), {}},
-    {"CreateMissingDataName", {{"D.TXT", DetroitText}}, {"c", "d.txt"}, Usage, {}},
+     CreateReport("400 ", 313, "D", 1), Files{{"D.TXT", "313 D\r\n400"}, {"d.dat", Dat(313, "D", {400})}}},
+    {"CreateMissingText", {{"D.DAT", Detroit}}, {"c", "d.txt", "d.dat"}, Failure("Invalid Input File."), {}},
+    {"CreateMissingDataName", {{"D.TXT", DetroitText}}, {"c", "d.txt"}, BadUsage, {}},
     {"CreateBadHeader", {{"D.TXT", "DETROIT 313\r\n356\r\n"}, {"D.DAT", Detroit}}, {"c", "d.txt", "d.dat"},
-     Error("Invalid Input File."), {}},
-    {"CreateHeaderTooBig", {{"D.TXT", "40000 X\r\n356\r\n"}}, {"c", "d.txt", "d.dat"}, Error("Invalid Input File."), {}},
+     Failure("Invalid Input File."), {}},
+    {"CreateHeaderTooBig", {{"D.TXT", "40000 X\r\n356\r\n"}}, {"c", "d.txt", "d.dat"}, Failure("Invalid Input File."), {}},
     {"CreateCommaPrefix", {{"D.TXT", "313 D\r\n356,325\r\n"}, {"D.DAT", Detroit}}, {"c", "d.txt", "d.dat"},
-     Error("Invalid Input File."), {}},
-    {"CreatePrefixTooBig", {{"D.TXT", "313 D\r\n356\r\n99999\r\n"}}, {"c", "d.txt", "d.dat"}, Error("Invalid Input File."), {}},
-    {"CreateHexPrefix", {{"D.TXT", "313 D\r\n$164\r\n"}}, {"c", "d.txt", "d.dat"}, Error("Invalid Input File."), {}},
+     Failure("Invalid Input File."), {}},
+    {"CreatePrefixTooBig", {{"D.TXT", "313 D\r\n356\r\n99999\r\n"}}, {"c", "d.txt", "d.dat"}, Failure("Invalid Input File."), {}},
+    {"CreateHexPrefix", {{"D.TXT", "313 D\r\n$164\r\n"}}, {"c", "d.txt", "d.dat"}, Failure("Invalid Input File."), {}},
     {"CreateStoreFails", {{"D.TXT", DetroitText}, {"D.DAT", Empty313}}, {"c", "d.txt", "d.dat"},
-     Error("Unable to write Data File."), {}, 0},
+     Failure("Unable to write Data File."), {}, 0},
     {"CreateIntoDirectory", {{"D.TXT", DetroitText}, {"D.DAT/x", ""}}, {"c", "d.txt", "d.dat"},
-     Error("Unable to write Data File."), {}},
+     Failure("Unable to write Data File."), {}},
     {"TextExample", {{"D.DAT", Dat(313, "DETROIT", {465, 325, 356})}}, {"t", "d.dat", "d.txt"},
-     TextReport("325 356 465 ", 313, "DETROIT", 3), Files{{"D.DAT", Detroit}, {"D.TXT", DetroitText}}},
+     TextReport("325 356 465 ", 313, "DETROIT", 3), Files{{"D.DAT", Detroit}, {"d.txt", DetroitTextOut}}},
     {"TextEmptyCityAndOddPrefixes", {{"D.DAT", Dat(-7, "", {0, 150, 1023})}}, {"-T", "d.dat", "d.txt"},
-     TextReport("0 150 1023 ", -7, "", 3), Files{{"D.DAT", Dat(-7, "", {0, 150, 1023})}, {"D.TXT", "-7 \r\n0\r\n150\r\n1023\r\n"}}},
+     TextReport("0 150 1023 ", -7, "", 3), Files{{"D.DAT", Dat(-7, "", {0, 150, 1023})}, {"d.txt", "-7 \n0\n150\n1023\n"}}},
     {"TextReplacesExisting", {{"D.DAT", Detroit}, {"d.txt", "old text that is longer than the new one\r\n"}}, {"t", "d.dat", "d.txt"},
-     TextReport("325 356 465 ", 313, "DETROIT", 3), Files{{"D.DAT", Detroit}, {"d.txt", DetroitText}}},
-    {"TextMissingData", {}, {"t", "d.dat", "d.txt"}, Error("Invalid File to be Printed."), {}},
-    {"TextMissingTextName", {{"D.DAT", Detroit}}, {"t", "d.dat"}, Usage, {}},
+     TextReport("325 356 465 ", 313, "DETROIT", 3), Files{{"D.DAT", Detroit}, {"d.txt", DetroitTextOut}}},
+    {"TextMissingData", {}, {"t", "d.dat", "d.txt"}, Failure("Invalid File to be Printed."), {}},
+    {"TextMissingTextName", {{"D.DAT", Detroit}}, {"t", "d.dat"}, BadUsage, {}},
     {"TextIntoDirectory", {{"D.DAT", Detroit}, {"D.TXT/x", ""}}, {"t", "d.dat", "d.txt"},
-     Error("Invalid text file to be Printed to."), {}},
+     Failure("Invalid text file to be Printed to."), {}},
     {"TextIntoMissingFolder", {{"D.DAT", Detroit}}, {"t", "d.dat", "no\\d.txt"},
-     Error("Invalid text file to be Printed to."), {}},
+     Failure("Invalid text file to be Printed to."), {}},
     {"TextWriteFails", {{"D.DAT", Detroit}, {"D.TXT", "keep"}}, {"t", "d.dat", "d.txt"},
-     Error("Invalid text file to be Printed to."), {}, 0},
+     Failure("Invalid text file to be Printed to."), {}, 0},
     {"TextToStandardOutput", {{"D.DAT", Detroit}}, {"t", "d.dat", "/dev/stdout"},
-     DetroitText + Report("325 356 465 ", 313, "DETROIT", "Data File  : D.DAT\nText File  : /DEV/STDOUT\n\n", 3), {}},
+     DetroitTextOut + Report("325 356 465 ", 313, "DETROIT", "Data File  : D.DAT\nText File  : /DEV/STDOUT\n\n", 3), {}},
     {"TextToAFullDevice", {{"D.DAT", Detroit}}, {"t", "d.dat", "/dev/full"},
-     Error("Invalid text file to be Printed to."), {}},
+     Failure("Invalid text file to be Printed to."), {}},
 };
 INSTANTIATE_TEST_SUITE_P(Text, GoldenRun, ::testing::ValuesIn(TextCases), Name);
 
@@ -296,26 +339,30 @@ TEST_F(Session, TextRoundTripKeepsTheRecord) {
   ASSERT_EQ(RunPfxTool({"t", "d.dat", "d.txt"}).status, 0);
   ASSERT_EQ(RunPfxTool({"c", "d.txt", "e.dat"}).status, 0);
   // the same record, except the prefixes that the text reader never takes
-  EXPECT_EQ(Get("E.DAT"), Dat(313, "MY CITY  ", {201, 250, 999}));
+  EXPECT_EQ(Get("e.dat"), Dat(313, "MY CITY  ", {201, 250, 999}));
 }
 
 // Files that are only read need read access alone; the commands that write
-// still need to.
+// still need to, and report as before.
 TEST_F(Session, ReadOnlyInputsAreRead) {
   Put("D.DAT", Detroit);
   Put("D.TXT", DetroitText);
   std::filesystem::permissions(Path("D.DAT"), std::filesystem::perms::owner_read);
   std::filesystem::permissions(Path("D.TXT"), std::filesystem::perms::owner_read);
-  const std::string banner = Banner;
-  EXPECT_EQ(RunPfxTool({"a", "d.dat", "500"}).out, banner + Error("Unable to write Data File."));
-  EXPECT_EQ(RunPfxTool({"p", "d.dat"}).out, banner + DetroitReportP.substr(0, DetroitReportP.find("DETROIT.DAT")) +
-                                                "D.DAT\n\n3 Prefixes in area code\n");
-  EXPECT_EQ(RunPfxTool({"c", "d.txt", "d.dat"}).out, banner + Error("Unable to write Data File."));
+  const PfxResult add = RunPfxTool({"a", "d.dat", "500"});
+  EXPECT_EQ(add.err, Error("Invalid Data File."));
+  EXPECT_EQ(add.status, 1);
+  const PfxResult print = RunPfxTool({"p", "d.dat"});
+  EXPECT_EQ(print.status, 0);
+  EXPECT_EQ(print.out, Banner + Report("325 356 465 ", 313, "DETROIT", "Data File  : D.DAT\n\n", 3));
+  const PfxResult create = RunPfxTool({"c", "d.txt", "d.dat"});
+  EXPECT_EQ(create.err, Error("Unable to write Data File."));
+  EXPECT_EQ(create.status, 1);
   EXPECT_EQ(Get("D.DAT"), Detroit);
   EXPECT_EQ(RunPfxTool({"t", "d.dat", "x.txt"}).status, 0);
-  EXPECT_EQ(Get("X.TXT"), DetroitText);
+  EXPECT_EQ(Get("x.txt"), DetroitTextOut);
   EXPECT_EQ(RunPfxTool({"c", "d.txt", "new.dat"}).status, 0);
-  EXPECT_EQ(Get("NEW.DAT"), Detroit);
+  EXPECT_EQ(Get("new.dat"), Detroit);
 }
 
 TEST_F(Session, OutputToAClosedPipeStillStoresTheFile) {
@@ -335,7 +382,7 @@ TEST_F(Session, OutputToAClosedPipeStillStoresTheFile) {
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(Get("D.DAT"), Detroit);
+  EXPECT_EQ(Get("d.dat"), Detroit);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Runs the built build/pfxtool in the current directory with exact
 // arguments (no shell) and captures what it writes.
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,9 +18,31 @@
 extern char** environ;
 
 struct PfxResult {
-  std::string out;
+  std::string out;   // standard output
+  std::string err;   // standard error
   int status = -1;   // exit code; -1 when it did not exit normally
 };
+
+// Reads two pipes to their ends, whichever writes.
+inline void ReadBoth(int outFd, int errFd, std::string& out, std::string& err) {
+  struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+  std::string* into[2] = {&out, &err};
+  int open = 2;
+  while (open > 0 && poll(fds, 2, -1) > 0) {
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !fds[i].revents) continue;
+      char buf[4096];
+      const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        into[i]->append(buf, static_cast<std::size_t>(n));
+        continue;
+      }
+      close(fds[i].fd);
+      fds[i].fd = -1;
+      --open;
+    }
+  }
+}
 
 // fileSizeLimit >= 0 runs the program under that file size limit, which
 // makes every write to a file fail.
@@ -29,14 +52,14 @@ inline PfxResult RunPfxTool(const std::vector<std::string>& args, long fileSizeL
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  int pipeFd[2];
-  if (pipe(pipeFd) != 0) return {};
+  int pipeFd[2], errFd[2];
+  if (pipe(pipeFd) != 0 || pipe(errFd) != 0) return {};
   PfxResult result;
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(pipeFd[1], 1);
-    close(pipeFd[0]);
-    close(pipeFd[1]);
+    dup2(errFd[1], 2);
+    for (int fd : {pipeFd[0], pipeFd[1], errFd[0], errFd[1]}) close(fd);
     if (fileSizeLimit >= 0) {
       struct rlimit lim;
       getrlimit(RLIMIT_FSIZE, &lim);
@@ -47,10 +70,8 @@ inline PfxResult RunPfxTool(const std::vector<std::string>& args, long fileSizeL
     _exit(127);
   }
   close(pipeFd[1]);
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(pipeFd[0], buf, sizeof buf)) > 0) result.out.append(buf, static_cast<std::size_t>(n));
-  close(pipeFd[0]);
+  close(errFd[1]);
+  ReadBoth(pipeFd[0], errFd[0], result.out, result.err);
   int status = 0;
   waitpid(pid, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

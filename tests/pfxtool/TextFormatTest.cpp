@@ -75,12 +75,15 @@ TEST_F(TextReader, Cases) {
   }
 }
 
+// The text as t writes it on Linux: UTF-8, LF line ends; characters 0 to
+// 31 and 127 as their glyphs, so no control byte ends up in the text.
 TEST(TextWriter, Cases) {
   struct Case { int area; std::string city; std::vector<int> prefixes; std::string text; } cases[] = {
-      {313, "DETROIT", {465, 325, 356}, "313 DETROIT\r\n325\r\n356\r\n465\r\n"},
-      {313, "", {}, "313 \r\n"},
-      {-1, "  A B  ", {0, 150, 1023}, "-1   A B  \r\n0\r\n150\r\n1023\r\n"},
-      {-32768, "\xe4", {}, "-32768 \xe4\r\n"},
+      {313, "DETROIT", {465, 325, 356}, "313 DETROIT\n325\n356\n465\n"},
+      {313, "", {}, "313 \n"},
+      {-1, "  A B  ", {0, 150, 1023}, "-1   A B  \n0\n150\n1023\n"},
+      {-32768, "\xe4", {}, "-32768 \u03a3\n"},                          // code page 437 0xE4
+      {313, "\x82" "VRY \x1b[2J\r\n\x7f", {}, "313 \u00e9VRY \u2190[2J\u266a\u25d9\u2302\n"},
   };
   for (const Case& c : cases) {
     PrefixRecord rec;
@@ -95,12 +98,12 @@ TEST(TextWriter, Cases) {
 TEST(TextWriter, FullSetFitsTheBuffer) {
   PrefixRecord rec;
   rec.AreaCode = -32768;
-  rec.CityCode = "FIFTEEN CHARS!!";
+  rec.CityCode = "\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdb";  // 15 three-byte glyphs
   for (int p = 0; p < PrefixLimit; ++p) AddPrefix(rec, p);
   static char out[ExchangeTextMax];
   const std::size_t n = FormatExchangeText(rec, out);
   EXPECT_LE(n, ExchangeTextMax);
-  EXPECT_EQ(std::string(out + n - 6, 6), "1023\r\n");
+  EXPECT_EQ(std::string(out + n - 6, 6), "\n1023\n");
 }
 
 TEST(PrefixArguments, Numbers) {
