@@ -28,6 +28,9 @@ void ReadPsp() {
 
 void DosSetCommandLine(int, const char* const*) { ReadPsp(); }
 
+// On DOS the tail is the only form of the arguments.
+void DosSetArguments(int, const char* const*) { ReadPsp(); }
+
 void DosSetCommandTail(std::string_view text) {
   tailLength = text.size() < TailMax ? text.size() : TailMax;
   for (std::size_t i = 0; i < tailLength; ++i) tail[i] = text[i];

@@ -150,3 +150,18 @@ bool DosWriteText(DosFile& f, std::string_view text) { return DosWrite(f, text.d
 bool DosWriteLine(DosFile& f, std::string_view text) {
   return DosWriteText(f, text) && DosWriteText(f, "\r\n");
 }
+
+// The bulk text reads, character by character: texts on DOS are small.
+void DosTextSkipBlanks(DosFile& f) {
+  for (int c = DosTextPeek(f); c >= 0 && c <= ' ' && !f.sawNul; c = DosTextPeek(f)) DosTextGet(f);
+}
+
+std::size_t DosTextWordPiece(DosFile& f, char* out, std::size_t cap) {
+  std::size_t n = 0;
+  while (n < cap && DosTextPeek(f) > ' ') out[n++] = char(DosTextGet(f));
+  return n;
+}
+
+// A DOS file holds at most what DOS can address; the limit is kept for the
+// record only.
+void DosReadLimit(DosFile& f, long limit) { f.readLimit = limit; }
