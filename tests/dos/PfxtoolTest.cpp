@@ -68,7 +68,7 @@ TEST_F(DosBoxPfxtool, EveryCommandOnTheSampleData) {
   })));
 
   EXPECT_EQ(Get("MADE.DAT"), LinuxPfxtool({"c", "detroit.txt", "detroit.dat"}, DetroitText,
-                                          "detroit.txt", "DETROIT.DAT"));
+                                          "detroit.txt", "detroit.dat"));  // Linux: made as typed
   EXPECT_EQ(Get("ADDED.DAT"), LinuxPfxtool({"a", "made.dat", "201", "999", "356"}, Get("MADE.DAT"),
                                            "made.dat", "made.dat"));
   EXPECT_EQ(Get("C.OUT"), Banner + DosLines({"325 356 465 ", "", "Area Code  : 313",
