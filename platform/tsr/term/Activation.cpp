@@ -12,6 +12,7 @@
 #include "platform/tsr/term/ModelToPc.h"
 #include "platform/tsr/term/Output.h"
 #include "platform/tsr/term/Relay.h"
+#include "platform/tsr/term/RestoreCells.h"
 #include "platform/tsr/term/TermIo.h"
 
 namespace termhost {
@@ -61,7 +62,7 @@ FrameCursor PcCursor() {
 
 void DrawOriginal(int row, int col, int n, std::string& out, void*) {
   if (row >= Host.model.Rows() || col >= Host.model.Cols()) return;
-  out += Host.model.SerializeRegion(row, col, 1, std::min(n, Host.model.Cols() - col));
+  AppendRestoredCells(out, Host.model, row, col, std::min(n, Host.model.Cols() - col));
   out += DrawingModes;
 }
 
@@ -81,7 +82,7 @@ void RestoreFromModel() {
   std::string out;
   const termmodel::ScreenModel& m = Host.model;
   if (Host.resized) {
-    out = m.SerializeRegion(0, 0, m.Rows(), m.Cols());
+    out = RestoredRegion(m, 0, 0, m.Rows(), m.Cols());
   } else {
     const RenderState& st = Host.render;
     for (int r = 0; r < st.rows; ++r) {
@@ -95,9 +96,9 @@ void RestoreFromModel() {
         last = c;
       }
       if (first >= 0 && first < m.Cols())
-        out += m.SerializeRegion(row, first, 1, std::min(last, m.Cols() - 1) - first + 1);
+        AppendRestoredCells(out, m, row, first, std::min(last, m.Cols() - 1) - first + 1);
     }
-    if (out.empty()) out = m.SerializeState();
+    out += m.SerializeState();
   }
   ToTerminal(out);
 }

@@ -15,6 +15,7 @@
 #include "platform/tsr/term/GiveBack.h"
 #include "platform/tsr/term/HostState.h"
 #include "platform/tsr/term/Output.h"
+#include "platform/tsr/term/RestoreCells.h"
 #include "platform/tsr/term/Signals.h"
 #include "platform/tsr/term/TermIo.h"
 
@@ -117,7 +118,7 @@ bool ReadTerminal() {
 }
 
 void Repaint() {
-  ToTerminal(Host.model.SerializeRegion(0, 0, Host.model.Rows(), Host.model.Cols()));
+  ToTerminal(RestoredRegion(Host.model, 0, 0, Host.model.Rows(), Host.model.Cols()));
 }
 
 // A new size for the model and the child; the terminal gets the whole screen

@@ -106,7 +106,9 @@ void RenderFrame(RenderState& st, const std::uint8_t* cells, const FrameCursor& 
       st.wide[i] = 0;
       st.touched[i] = 1;
       atRow = r;
-      atCol = c + 1 < st.termCols ? c + 1 : -1;  // at the margin the cursor waits to wrap
+      // at the margin the cursor waits to wrap; after a glyph the terminal
+      // may think wider than one column, the next cell is placed absolutely
+      atCol = c + 1 < st.termCols && ch >= 0x20 && ch < 0x7F ? c + 1 : -1;
     }
   }
   const bool drew = out.size() != start;

@@ -2,6 +2,7 @@
 // and huge escape sequences: the host and the shell stay, the bar works.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/faults/Pane.h"
 
@@ -71,6 +72,22 @@ TEST_F(HostileOutput, HostAndShellSurvive) {
   pane->Shell("exit");
   ASSERT_TRUE(WaitExited()) << pane->Dump();
   EXPECT_EQ(ExitText(), "0\n");
+}
+
+// An emoji sequence the terminal draws narrower than we count it, on the
+// bar's row: when the bar closes, the row is drawn back in our widths, every
+// cell after the sequence placed absolutely, no cell of the bar left behind,
+// the cursor after the prompt as drawn.
+TEST_F(HostileOutput, TheBarRowComesBackWhateverTheTerminalsWidths) {
+  Load();
+  pane->Shell("clear; printf '\\033[25;1HB\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7" "C'");
+  ASSERT_TRUE(WaitUntil([&] { return pane->Row(25).find("C$") != std::string::npos; })) << pane->Dump();
+  PopUp();
+  Close();
+  // B, three emoji of two columns each, C, "$ ": the cursor in column 11
+  EXPECT_TRUE(WaitUntil([&] { return pane->Cursor() == "10,24"; }, 3000)) << pane->Cursor() << pane->Dump();
+  EXPECT_NE(pane->Row(25).find("C$"), std::string::npos) << pane->Row(25);
+  for (int col = 1; col <= 80; ++col) EXPECT_EQ(e2e::AttrAt(*pane, 25, col), -1) << "column " << col;
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST(Renderer, GlyphsAreCodePage437AndTheCursorComesLast) {
   s.Put(0, 0, "\xC9\xCD", 0x1F);
   std::string out;
   RenderFrame(st, s.cells.data(), {1, 5, true}, out);
-  EXPECT_EQ(out, "\x1b[1;1H\x1b[0;97;44m╔═\x1b[2;6H\x1b[?25h");
+  EXPECT_EQ(out, "\x1b[1;1H\x1b[0;97;44m╔\x1b[1;2H═\x1b[2;6H\x1b[?25h");
 }
 
 TEST(Renderer, WideCharactersAreRedrawnWhole) {
