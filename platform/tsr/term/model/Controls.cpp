@@ -176,11 +176,11 @@ void ScreenAlignment(Impl& m) {
   m.region = ScrollRegion{0, m.rows - 1};
   m.modes.origin = false;
   for (int r = 0; r < m.rows; ++r) {
-    Cell* row = m.RowPtr(r);
+    Cell* row = m.WholeRow(r);
     Cell e;
     e.ch = U'E';
     std::fill(row, row + m.cols, e);
-    m.TouchAll(r);
+    m.Touch(r);
   }
   m.MoveTo(0, 0);
 }

@@ -38,10 +38,10 @@ Cell ScreenModel::Impl::BlankCell() const {
   return c;
 }
 
-// Blanks by doubling copies of the first: several times faster than assigning cells.
-void ScreenModel::Impl::FillBlank(Cell* dst, int n) {
+// By doubling copies of the first: several times faster than assigning cells.
+void ScreenModel::Impl::FillCells(Cell* dst, int n, const Cell& c) {
   if (n <= 0) return;
-  dst[0] = BlankCell();
+  dst[0] = c;
   for (int filled = 1; filled < n;) {
     int k = std::min(filled, n - filled);
     std::memcpy(static_cast<void*>(dst + filled), dst, sizeof(Cell) * size_t(k));
@@ -49,32 +49,47 @@ void ScreenModel::Impl::FillBlank(Cell* dst, int n) {
   }
 }
 
+void ScreenModel::Impl::FillBlank(Cell* dst, int n) { FillCells(dst, n, BlankCell()); }
+
+// With the default background an erase up to the row's end only moves its extent: the
+// cells become blank when next read or written.
 void ScreenModel::Impl::ClearCells(int r, int c0, int c1) {
   c0 = std::max(c0, 0);
   c1 = std::min(c1, cols);
   if (c0 >= c1) return;
-  Cell* row = RowPtr(r);
-  uint16_t& used = g->used[PhysRow(r)];
-  if (pen.bg.IsDefault()) {  // blanks are Cell{}: nothing to do past the written part
-    FillBlank(row + c0, std::min(c1, int(used)) - c0);
-    if (c1 >= used) used = uint16_t(std::min(c0, int(used)));
+  uint32_t phys = PhysRow(r);
+  uint16_t& used = g->used[phys];
+  Cell* row;
+  if (pen.bg.IsDefault()) {
+    row = RowPtr(r);
+    if (c0 >= used) return;  // blank already
+    if (c1 < used) {
+      FillBlank(row + c0, c1 - c0);
+    } else {
+      FillBlank(row + c0, 1);  // the cell the wide-character check below looks at
+      used = uint16_t(c0);
+    }
   } else {
+    row = WriteRow(r, c0, c1);
     FillBlank(row + c0, c1 - c0);
-    used = uint16_t(std::max(c1, int(used)));
   }
   FixWideAt(row, c0);
-  FixWideAt(row, c1);
+  if (c1 < used) FixWideAt(row, c1);
   Touch(r);
 }
 
-// Rows are cleared only as far as they were written, which makes scrolling a wide
-// screen cheap.
+// Erased rows only forget what they hold (see ClearCells), unless the erase colour is
+// not the default.
 void ScreenModel::Impl::ClearRows(int r0, int r1) {
   const bool plain = pen.bg.IsDefault();
   for (int r = std::max(r0, 0); r < std::min(r1, rows); ++r) {
-    uint16_t& used = g->used[PhysRow(r)];
-    FillBlank(RowPtr(r), plain ? used : cols);
-    used = plain ? 0 : uint16_t(cols);
+    uint32_t phys = PhysRow(r);
+    if (plain) {
+      g->used[phys] = 0;
+    } else {
+      FillBlank(RowPtr(r), cols);
+      g->used[phys] = g->dirty[phys] = uint16_t(cols);
+    }
     Touch(r);
   }
 }
@@ -114,13 +129,13 @@ void ScreenModel::Impl::InsertCells(int n) {
   int c = cursor.col;
   n = std::min(n, cols - c);
   if (n <= 0) return;
-  Cell* row = RowPtr(cursor.row);
+  Cell* row = WholeRow(cursor.row);
   std::move_backward(row + c, row + cols - n, row + cols);
   FillBlank(row + c, n);
   FixWideAt(row, c);
   FixWideAt(row, c + n);
   FixWideAt(row, cols);  // pushed across the end
-  TouchAll(cursor.row);
+  Touch(cursor.row);
 }
 
 // DCH: n cells at the cursor go, the rest moves left, blanks come in at the end.
@@ -128,17 +143,17 @@ void ScreenModel::Impl::DeleteCells(int n) {
   int c = cursor.col;
   n = std::min(n, cols - c);
   if (n <= 0) return;
-  Cell* row = RowPtr(cursor.row);
+  Cell* row = WholeRow(cursor.row);
   // a wide character that loses a half becomes blanks before the cells move
   if (row[c].width == 0) FixWideAtBefore(row, c);
   if (c + n < cols && row[c + n].width == 0) FixWideAtBefore(row, c + n);
   std::move(row + c + n, row + cols, row + c);
   FillBlank(row + cols - n, n);
-  TouchAll(cursor.row);
+  Touch(cursor.row);
 }
 
 void ScreenModel::Impl::FixRow(int r) {
-  Cell* row = RowPtr(r);
+  Cell* row = ReadyRow(r);
   for (int c = 0; c < cols; ++c) {
     if (row[c].width == 2) {
       if (c + 1 >= cols || row[c + 1].width != 0) {

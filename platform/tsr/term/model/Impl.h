@@ -22,7 +22,11 @@ struct Grid {
                                  // blank) until a program first switches to it
   std::vector<uint32_t> map;     // slot -> physical row
   std::vector<uint64_t> gen;     // per physical row: generation of its last change
-  std::vector<uint16_t> used;    // per physical row: the cells from this column on are Cell{}
+  // Per physical row: from column used[p] on the cells are blank (Cell{}) as far as
+  // anyone can tell; from dirty[p] on they are Cell{} in memory too. Between the two
+  // they may still hold what an erase left there (erasing only moves used): they are
+  // made blank before anything reads them or writes next to them.
+  std::vector<uint16_t> used, dirty;
   int base = 0;
   SavedCursor saved;
   // Rows a shrink pushed off the top, oldest first, each as wide as it was: a grow
@@ -97,13 +101,35 @@ struct ScreenModel::Impl {
     return g->map[size_t(slot)];
   }
   void Touch(int r) { g->gen[PhysRow(r)] = ++generation; }
-  // A change of row r in columns before `end`: erasing the row later clears no further.
-  void Touch(int r, int end) {
+  // Row r for writing columns [c, e): the blank cells before c are made blank in
+  // memory, and the row's extents take the written part in.
+  Cell* WriteRow(int r, int c, int e) {
     uint32_t phys = PhysRow(r);
-    g->gen[phys] = ++generation;
-    if (end > g->used[phys]) g->used[phys] = uint16_t(end);
+    Cell* row = RowPtr(r);
+    uint16_t& u = g->used[phys];
+    uint16_t& d = g->dirty[phys];
+    if (c > u) FillCells(row + u, std::min(c, int(d)) - u, Cell{});
+    if (e > u) u = uint16_t(e);
+    if (u > d) d = u;
+    return row;
   }
-  void TouchAll(int r) { Touch(r, cols); }
+  // Row r with every cell as it reads (for readers and for edits that move cells).
+  Cell* ReadyRow(Grid& grid, uint32_t phys) {
+    Cell* row = &grid.cells[size_t(phys) * size_t(cols)];
+    uint16_t& u = grid.used[phys];
+    uint16_t& d = grid.dirty[phys];
+    if (d > u) FillCells(row + u, d - u, Cell{});
+    d = u;
+    return row;
+  }
+  Cell* ReadyRow(int r) { return ReadyRow(*g, PhysRow(r)); }
+  Cell* WholeRow(int r) {  // for edits that may touch any cell of the row
+    Cell* row = ReadyRow(r);
+    uint32_t phys = PhysRow(r);
+    g->used[phys] = g->dirty[phys] = uint16_t(cols);
+    return row;
+  }
+  static void FillCells(Cell* dst, int n, const Cell& c);  // n copies of c, fast
   Cell BlankCell() const;  // erase colour: the pen's background only
   void FillBlank(Cell* dst, int n);  // n blank cells, copied fast
   void ClearCells(int r, int c0, int c1);  // [c0, c1) blanked with the erase colour

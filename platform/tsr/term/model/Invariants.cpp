@@ -31,7 +31,8 @@ bool ScreenModel::CheckInvariants(std::string* why) const {
     const bool noCells = g.cells.empty() && &g == &m.grids[1] && m.g != &g;
     if ((!noCells && g.cells.size() != size_t(m.rows) * size_t(m.cols)) ||
         g.map.size() != size_t(m.rows) ||
-        g.gen.size() != size_t(m.rows) || g.used.size() != size_t(m.rows) || g.base < 0 ||
+        g.gen.size() != size_t(m.rows) || g.used.size() != size_t(m.rows) ||
+        g.dirty.size() != size_t(m.rows) || g.base < 0 ||
         g.base >= m.rows)
       return Fail(why, "grid not of the screen's size");
     std::vector<bool> seen(size_t(m.rows), false);
@@ -43,11 +44,17 @@ bool ScreenModel::CheckInvariants(std::string* why) const {
       return Fail(why, "saved cursor outside the screen");
     for (int r = 0; r < m.rows && !noCells; ++r) {
       const Cell* row = &g.cells[size_t(r) * size_t(m.cols)];
-      for (int col = 0; col < m.cols; ++col) {
+      const int used = g.used[size_t(r)], dirty = g.dirty[size_t(r)];
+      if (used > dirty || dirty > m.cols) return Fail(why, "row extents out of order");
+      for (int col = dirty; col < m.cols; ++col)
+        if (!(row[col] == Cell{}))
+          return Fail(why, "written cell past the row's extent at row " + std::to_string(r) +
+                               " col " + std::to_string(col));
+      for (int col = 0; col < used; ++col) {
         const Cell& cell = row[col];
         if (cell.nmarks > kMaxMarks) return Fail(why, "too many marks");
         if (cell.width > 2) return Fail(why, "bad width");
-        if (cell.width == 2 && (col + 1 >= m.cols || row[col + 1].width != 0))
+        if (cell.width == 2 && (col + 1 >= used || row[col + 1].width != 0))
           return Fail(why, "wide character without its right half at row " +
                                std::to_string(r) + " col " + std::to_string(col));
         if (cell.width == 0 && (col == 0 || row[col - 1].width != 2))
@@ -55,9 +62,7 @@ bool ScreenModel::CheckInvariants(std::string* why) const {
                                std::to_string(r) + " col " + std::to_string(col));
         if (cell.width != 0 && (cell.ch < 0x20 || (cell.ch >= 0x7F && cell.ch < 0xA0)))
           return Fail(why, "control character in a cell");
-        if (col >= g.used[size_t(r)] && !(cell == Cell{}))
-          return Fail(why, "written cell past the row's written part at row " +
-                               std::to_string(r) + " col " + std::to_string(col));
+
       }
     }
   }

@@ -28,6 +28,22 @@ void ScreenModel::Impl::Feed(const uint8_t* s, size_t n) {
       continue;
     }
     ++s;
+    if (state == State::Csi) {
+      // parameters, the bulk of a CSI, without a call per byte
+      while (b >= '0' && b <= '9' && interCount == 0) {
+        if (params.cur < kMaxParams) {
+          int& v = params.value[params.cur];
+          int nv = (v < 0 ? 0 : v) * 10 + (b - '0');
+          v = nv > kMaxParamValue ? kMaxParamValue : nv;
+        }
+        if (s == end) return;
+        b = *s++;
+      }
+      if (b >= 0x20 && b != 0x7F && b < 0x80) {
+        CsiByte(b);
+        continue;
+      }
+    }
     if (b == 0x18 || b == 0x1A) {  // CAN, SUB: cancel whatever was going on
       Utf8Flush();
       state = State::Ground;
@@ -35,6 +51,11 @@ void ScreenModel::Impl::Feed(const uint8_t* s, size_t n) {
     }
     if (b == 0x1B) {
       Utf8Flush();
+      if (s < end && *s == '[') {  // CSI, the usual sequence: straight to its parameters
+        ++s;
+        BeginCsi();
+        continue;
+      }
       state = State::Escape;
       interCount = 0;
       interOverflow = false;

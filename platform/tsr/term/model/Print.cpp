@@ -1,6 +1,7 @@
 // Printing: characters into cells at the cursor, with autowrap, insert mode, wide
 // characters and combining marks.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/tsr/term/model/Impl.h"
 
@@ -38,13 +39,19 @@ void ScreenModel::Impl::PrintAsciiRun(const uint8_t* s, size_t n) {
   while (n > 0) {
     WrapIfPending();
     int r = cursor.row, c = cursor.col;
-    Cell* row = RowPtr(r);
     size_t room = size_t(cols - c);
     size_t k = std::min(n, room);
-    for (size_t i = 0; i < k; ++i) {
-      tmpl.ch = s[i];
-      row[c + int(i)] = tmpl;
+    Cell* row = WriteRow(r, c, c + int(k));
+    // the cells in bulk by doubling copies, then the characters: cheaper than a
+    // whole cell per character
+    Cell* dst = row + c;
+    dst[0] = tmpl;
+    for (size_t filled = 1; filled < k;) {
+      size_t m = std::min(filled, k - filled);
+      std::memcpy(static_cast<void*>(dst + filled), dst, sizeof(Cell) * m);
+      filled += m;
     }
+    for (size_t i = 0; i < k; ++i) dst[i].ch = s[i];
     if (!modes.autowrap && n > room) {
       // without autowrap the last column takes every character that does not fit
       row[cols - 1].ch = s[n - 1];
@@ -53,7 +60,7 @@ void ScreenModel::Impl::PrintAsciiRun(const uint8_t* s, size_t n) {
     }
     FixWideAt(row, c);
     FixWideAt(row, c + int(k));
-    Touch(r, c + int(k));
+    Touch(r);
     lastPrinted = s[k - 1];
     s += k;
     n -= k;
@@ -93,7 +100,7 @@ void ScreenModel::Impl::PutGlyph(char32_t cp, int w) {
   }
   if (modes.insert) InsertCells(w);
   int r = cursor.row, c = cursor.col;
-  Cell* row = RowPtr(r);
+  Cell* row = WriteRow(r, c, c + w);
   Cell cell;
   cell.ch = cp;
   cell.width = uint8_t(w);
@@ -106,7 +113,7 @@ void ScreenModel::Impl::PutGlyph(char32_t cp, int w) {
   }
   FixWideAt(row, c);
   FixWideAt(row, c + w);
-  Touch(r, c + w);
+  Touch(r);
   lastPrinted = cp;
   if (c + w >= cols) {
     cursor.col = cols - 1;
@@ -121,13 +128,13 @@ void ScreenModel::Impl::PutGlyph(char32_t cp, int w) {
 void ScreenModel::Impl::AddMark(char32_t cp) {
   int c = cursor.pendingWrap ? cursor.col : cursor.col - 1;
   if (c < 0) return;
-  Cell* row = RowPtr(cursor.row);
+  Cell* row = WriteRow(cursor.row, c, c + 1);
   if (row[c].width == 0 && c > 0) --c;
   Cell& cell = row[c];
   if (cell.width == 0) return;
   if (cell.nmarks < kMaxMarks) cell.marks[cell.nmarks++] = cp;
   lastPrinted = 0;  // REP after a mark repeats nothing (as in tmux)
-  Touch(cursor.row, c + 1);
+  Touch(cursor.row);
 }
 
 }  // namespace termmodel

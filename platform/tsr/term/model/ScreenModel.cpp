@@ -21,6 +21,7 @@ void ScreenModel::Impl::ResetGrid(Grid& grid, bool withCells) {
   for (int i = 0; i < rows; ++i) grid.map[size_t(i)] = uint32_t(i);
   grid.gen.assign(size_t(rows), ++generation);
   grid.used.assign(size_t(rows), 0);
+  grid.dirty.assign(size_t(rows), 0);
   grid.base = 0;
   grid.saved = SavedCursor{};
   grid.pushed.clear();
@@ -31,6 +32,7 @@ void ScreenModel::Impl::EnsureCells(Grid& grid) {
   grid.cells.assign(size_t(rows) * size_t(cols), Cell{});
   for (int i = 0; i < rows; ++i) grid.map[size_t(i)] = uint32_t(i);
   grid.used.assign(size_t(rows), 0);
+  grid.dirty.assign(size_t(rows), 0);
   grid.base = 0;
 }
 
@@ -135,6 +137,9 @@ std::vector<std::vector<Cell>> PopRows(Grid& grid, int count) {
 void ScreenModel::Impl::ResizeTo(int r, int c) {
   int oldRows = rows, oldCols = cols;
   if (r == oldRows && c == oldCols) return;
+  for (Grid& grid : grids)  // every cell as it reads, before cells are copied
+    if (!grid.cells.empty())
+      for (int p = 0; p < oldRows; ++p) ReadyRow(grid, uint32_t(p));
   // Shrinking: drop blank rows below the cursor first, then push rows off the top,
   // so that the cursor's row stays on the screen (as xterm and tmux do). Growing:
   // rows pushed off earlier come back on top.
@@ -170,6 +175,7 @@ void ScreenModel::Impl::ResizeTo(int r, int c) {
     }
     grid.gen.assign(size_t(r), generation + 1);
     grid.used.assign(size_t(r), uint16_t(c));
+    grid.dirty.assign(size_t(r), uint16_t(c));
     grid.saved.row = std::clamp(grid.saved.row - from + down, 0, r - 1);
     grid.saved.col = std::min(grid.saved.col, c - 1);
     grid.saved.pendingWrap = false;
@@ -217,7 +223,7 @@ int ScreenModel::Rows() const { return impl_->rows; }
 int ScreenModel::Cols() const { return impl_->cols; }
 
 const Cell* ScreenModel::Row(int row) const {
-  return impl_->RowPtr(std::clamp(row, 0, impl_->rows - 1));
+  return impl_->ReadyRow(std::clamp(row, 0, impl_->rows - 1));
 }
 
 const Cell& ScreenModel::At(int row, int col) const {

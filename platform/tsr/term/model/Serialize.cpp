@@ -103,10 +103,12 @@ void AppendCells(std::string& out, const Cell* cells, int row, int c0, int c1, i
   }
 }
 
+// A row with every cell as it reads (erased cells are made blank on the way: the
+// model is logically unchanged).
 const Cell* GridRow(const Impl& m, const Grid& g, int r) {
   int slot = g.base + r;
   if (slot >= m.rows) slot -= m.rows;
-  return &g.cells[size_t(g.map[size_t(slot)]) * size_t(m.cols)];
+  return const_cast<Impl&>(m).ReadyRow(const_cast<Grid&>(g), g.map[size_t(slot)]);
 }
 
 char CharsetFinal(Charset cs) {
@@ -258,10 +260,14 @@ void AppendGrid(std::string& out, const Impl& m, const Grid& g) {
   for (int r = 0; r < m.rows; ++r) AppendCells(out, GridRow(m, g, r), r, 0, m.cols, m.cols, &cur, true);
 }
 
-bool GridBlank(const Grid& g) {
+bool GridBlank(const Impl& m, const Grid& g) {
   if (g.saved.valid) return false;
-  for (const Cell& c : g.cells)
-    if (!(c == Cell{})) return false;
+  if (g.cells.empty()) return true;
+  for (int r = 0; r < m.rows; ++r) {
+    const Cell* row = GridRow(m, g, r);
+    for (int c = 0; c < m.cols; ++c)
+      if (!(row[c] == Cell{})) return false;
+  }
   return true;
 }
 
@@ -314,7 +320,7 @@ std::string ScreenModel::SerializeCells(int top, int left, int rows, int cols) c
   int c0 = std::max(left, 0), c1 = std::min(left + std::max(cols, 0), m.cols);
   Pen cur;
   if (c0 < c1) {
-    for (int r = r0; r < r1; ++r) AppendCells(out, m.RowPtr(r), r, c0, c1, m.cols, &cur, false);
+    for (int r = r0; r < r1; ++r) AppendCells(out, GridRow(m, *m.g, r), r, c0, c1, m.cols, &cur, false);
   }
   return out;
 }
@@ -345,7 +351,7 @@ std::string ScreenModel::SerializeScreen() const {
   AppendGrid(out, m, m.grids[0]);
   AppendSaved(out, m, m.grids[0]);
   bool alt = m.g == &m.grids[1];
-  if (alt || !GridBlank(m.grids[1])) {
+  if (alt || !GridBlank(m, m.grids[1])) {
     out += "\x1b[?47h";
     AppendGrid(out, m, m.grids[1]);
     AppendSaved(out, m, m.grids[1]);
