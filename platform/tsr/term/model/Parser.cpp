@@ -1,6 +1,8 @@
 // The byte-level parser: ground (text, C0, UTF-8), escape, CSI and string states,
 // after the usual DEC/ECMA-48 state machine. Controls act even inside a sequence;
 // CAN and SUB cancel one; strings are swallowed without being stored.
+#include <cstring>
+
 #include "platform/tsr/term/model/Impl.h"
 
 namespace termmodel {
@@ -9,6 +11,21 @@ namespace {
 
 inline bool PlainAscii(uint8_t b) { return b >= 0x20 && b < 0x7F; }
 
+// The end of a run of printable ASCII from p, eight bytes at a time while it lasts.
+const uint8_t* PlainRunEnd(const uint8_t* p, const uint8_t* end) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  while (end - p >= 8) {
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    uint64_t below = (x - kOnes * 0x20) & ~x & kHigh;  // a byte below 0x20
+    uint64_t above = ((x + kOnes * (127 - 0x7E)) | x) & kHigh;  // a byte above 0x7E
+    if (below | above) break;
+    p += 8;
+  }
+  while (p < end && PlainAscii(*p)) ++p;
+  return p;
+}
+
 }  // namespace
 
 void ScreenModel::Impl::Feed(const uint8_t* s, size_t n) {
@@ -16,8 +33,7 @@ void ScreenModel::Impl::Feed(const uint8_t* s, size_t n) {
   while (s < end) {
     uint8_t b = *s;
     if (state == State::Ground && utf8Need == 0 && PlainAscii(b)) {
-      const uint8_t* p = s + 1;
-      while (p < end && PlainAscii(*p)) ++p;
+      const uint8_t* p = PlainRunEnd(s + 1, end);
       Charset cs = charsets.gl ? charsets.g1 : charsets.g0;
       if (cs == Charset::Ascii && !modes.insert) {
         PrintAsciiRun(s, size_t(p - s));
