@@ -46,7 +46,8 @@ inline void ReadBoth(int outFd, int errFd, std::string& out, std::string& err) {
 
 // fileSizeLimit >= 0 runs the program under that file size limit, which
 // makes every write to a file fail.
-inline PfxResult RunPfxTool(const std::vector<std::string>& args, long fileSizeLimit = -1) {
+// stdinFd >= 0 becomes the program's standard input.
+inline PfxResult RunPfxTool(const std::vector<std::string>& args, long fileSizeLimit = -1, int stdinFd = -1) {
   const std::string program = std::string(NUMTRAP_BUILD_DIR) + "/pfxtool";
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -59,6 +60,7 @@ inline PfxResult RunPfxTool(const std::vector<std::string>& args, long fileSizeL
   if (pid == 0) {
     dup2(pipeFd[1], 1);
     dup2(errFd[1], 2);
+    if (stdinFd >= 0) dup2(stdinFd, 0);
     for (int fd : {pipeFd[0], pipeFd[1], errFd[0], errFd[1]}) close(fd);
     if (fileSizeLimit >= 0) {
       struct rlimit lim;
@@ -66,6 +68,7 @@ inline PfxResult RunPfxTool(const std::vector<std::string>& args, long fileSizeL
       lim.rlim_cur = static_cast<rlim_t>(fileSizeLimit);
       setrlimit(RLIMIT_FSIZE, &lim);
     }
+    alarm(60);  // the harness's bound: a run that hangs dies and fails its test
     execve(program.c_str(), argv.data(), environ);
     _exit(127);
   }

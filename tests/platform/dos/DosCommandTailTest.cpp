@@ -30,6 +30,17 @@ TEST(DosCommandTail, ArgumentsAreJoinedAndSplitAgain) {
   }
 }
 
+// On Linux each argument is one parameter, as the shell passed it.
+TEST(DosCommandTail, OneParameterPerArgument) {
+  std::vector<const char*> argv = {"pfxtool", "a x.dat", "", " ", "\xe4\xff!", "last"};
+  DosSetArguments(static_cast<int>(argv.size()), argv.data());
+  EXPECT_EQ(Params(), (std::vector<std::string>{"a x.dat", "", " ", "\xe4\xff!", "last"}));
+  EXPECT_EQ(DosParamStr(0), "pfxtool");
+  EXPECT_EQ(DosParamStr(6), "");
+  DosSetArguments(1, argv.data());
+  EXPECT_EQ(DosParamCount(), 0);
+}
+
 TEST(DosCommandTail, RandomAccessAfterAWalk) {
   DosSetCommandTail(" p  detroit.dat 1 2 3 ");
   EXPECT_EQ(DosParamCount(), 5);

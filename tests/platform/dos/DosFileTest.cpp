@@ -290,3 +290,208 @@ TEST_F(DosFiles, StorePassesTemporaryNamesLeftBehind) {
 }
 
 }  // namespace
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include "platform/dos/DosNames.h"
+#include "platform/dos/DosTestSwitches.h"
+
+namespace {
+
+// A store killed while its temporary file exists: the old file stays, and
+// no file of the store is left under a name, or the next store removes it.
+TEST_F(DosFiles, StoreKilledMidwayLeavesNoTemporary) {
+  for (bool nameless : {true, false}) {
+    Put("X.DAT", "old");
+    const pid_t pid = fork();
+    if (pid == 0) {
+      DosUseNamelessTemporaries(nameless);
+      FsHooks.beforeFsync = [](int) { raise(SIGKILL); };  // the data is written, not yet in place
+      DosStoreFile("x.dat", "new", 3);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << nameless;
+    EXPECT_EQ(Get("X.DAT"), "old") << nameless;
+    if (nameless) EXPECT_EQ(Listing(), "X.DAT ");      // nothing ever had a name
+    else EXPECT_NE(Listing(), "X.DAT ");               // the named way left one...
+    Put("OTHER.DAT", "");
+    EXPECT_TRUE(DosStoreFile("OTHER.DAT", "x", 1));    // ...which the next store removes
+    EXPECT_EQ(Listing(), "OTHER.DAT X.DAT ") << nameless;
+    std::filesystem::remove(Path("OTHER.DAT"));
+  }
+  DosUseNamelessTemporaries(true);
+}
+
+// Both ways of making the temporary give the same file.
+TEST_F(DosFiles, NamedTemporariesWhereNoNamelessOnes) {
+  DosUseNamelessTemporaries(false);
+  EXPECT_TRUE(DosStoreFile("N.DAT", "abc", 3));
+  EXPECT_EQ(DosStoreNewFile("M.DAT", "xyz", 3), DosNewFile::Created);
+  EXPECT_EQ(DosStoreNewFile("M.DAT", "xyz", 3), DosNewFile::Exists);
+  DosUseNamelessTemporaries(true);
+  EXPECT_EQ(Get("N.DAT"), "abc");
+  EXPECT_EQ(Get("M.DAT"), "xyz");
+  EXPECT_EQ(Listing(), "M.DAT N.DAT ");
+}
+
+TEST_F(DosFiles, StoreRulesKeepWhatIsNoSuchFile) {
+  Put("BIG.DAT", std::string(147, 'b'));
+  Put("ONE.DAT", std::string(146, 'o'));
+  ASSERT_EQ(mkfifo(Path("PIPE").c_str(), 0666), 0);
+  DosStoreRules rules;
+  rules.regularOnly = true;
+  rules.oldSizeMax = 146;
+  EXPECT_FALSE(DosStoreFile("big.dat", "x", 1, rules));
+  EXPECT_TRUE(DosStoreFile("one.dat", "x", 1, rules));
+  EXPECT_FALSE(DosStoreFile("pipe", "x", 1, rules));
+  EXPECT_FALSE(DosStoreFile("/dev/null", "x", 1, rules));
+  EXPECT_EQ(Get("BIG.DAT"), std::string(147, 'b'));
+  EXPECT_EQ(Get("ONE.DAT"), "x");
+  EXPECT_EQ(Listing(), "BIG.DAT ONE.DAT PIPE ");
+}
+
+// Opens never wait for a pipe's other end; the kinds each open takes.
+TEST_F(DosFiles, OpensOfPipesAndDevicesNeverWait) {
+  ASSERT_EQ(mkfifo(Path("PIPE").c_str(), 0666), 0);
+  DosFile f;
+  bool busy = false;
+  EXPECT_FALSE(DosOpenFileRead(f, "pipe"));
+  EXPECT_FALSE(DosOpenFileRead(f, "/dev/zero"));
+  EXPECT_FALSE(DosOpenLocked(f, "pipe", busy));
+  EXPECT_FALSE(DosOpenLocked(f, "/dev/null", busy));
+  EXPECT_FALSE(busy);
+  ASSERT_TRUE(DosOpenRead(f, "pipe"));  // no writer: an empty text
+  EXPECT_TRUE(DosTextAtEnd(f));
+  DosClose(f);
+  ASSERT_TRUE(DosOpenExisting(f, "pipe"));
+  DosClose(f);
+  Put("R.DAT", "r");
+  chmod(Path("R.DAT").c_str(), 0444);
+  EXPECT_TRUE(DosOpenFileRead(f, "r.dat"));
+  DosClose(f);
+  EXPECT_FALSE(DosOpenLocked(f, "r.dat", busy));
+}
+
+// One holder at a time, across programs; a store that replaced the file
+// while a second one waited is seen by it.
+TEST_F(DosFiles, LockedOpenWaitsForTheHolder) {
+  Put("L.DAT", "1");
+  DosFile f;
+  bool busy = false;
+  ASSERT_TRUE(DosOpenLocked(f, "l.dat", busy));
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(f.handle);  // a lock is the open file's: the copy of it must go
+    DosFile g;
+    bool b = false;
+    (void)!write(ready[1], "x", 1);
+    if (!DosOpenLocked(g, "l.dat", b)) _exit(1);
+    char c = 0;
+    DosRead(g, &c, 1);
+    _exit(c == '2' ? 0 : 2);  // it sees what the holder stored
+  }
+  char x;
+  ASSERT_EQ(read(ready[0], &x, 1), 1);
+  usleep(50000);  // most likely the child waits now; either way it must read "2"
+  ASSERT_TRUE(DosStoreFile("l.dat", "2", 1));
+  DosClose(f);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  close(ready[0]);
+  close(ready[1]);
+}
+
+// The log append: one line in the text form, Ctrl-Z rule, all or nothing.
+TEST_F(DosFiles, AppendTextLineIsOneWholeLine) {
+  Put("LOG.TXT", "head\r\n\x1a junk");
+  EXPECT_TRUE(DosAppendTextLine("log.txt", "313-555-1234 ! DETRO* Montr\x82" "al \x1b[2J\r\n"));
+  EXPECT_EQ(Get("LOG.TXT"), "head\r\n313-555-1234 ! DETRO* Montr\u00e9al \u2190[2J\u266a\u25d9\n");
+  EXPECT_TRUE(DosAppendTextLine("LOG.TXT", ""));
+  EXPECT_EQ(Get("LOG.TXT").back(), '\n');
+  EXPECT_FALSE(DosAppendTextLine("MISSING.TXT", "x"));
+  EXPECT_FALSE(Has("MISSING.TXT"));
+  ASSERT_EQ(mkfifo(Path("PIPE").c_str(), 0666), 0);
+  EXPECT_FALSE(DosAppendTextLine("pipe", "x"));      // no wait, no write
+  EXPECT_FALSE(DosAppendTextLine("/dev/full", "x"));
+  EXPECT_FALSE(DosAppendTextLine("LOG.TXT", std::string(1025, 'x')));
+
+  // a file size limit that cuts the line: the log as it was, end mark and all
+  Put("CUT.TXT", std::string(100, 'a') + "\x1a");
+  struct rlimit old, lim;
+  getrlimit(RLIMIT_FSIZE, &old);
+  lim = old;
+  lim.rlim_cur = 110;
+  setrlimit(RLIMIT_FSIZE, &lim);
+  const bool appended = DosAppendTextLine("CUT.TXT", std::string(20, 'n'));
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_FALSE(appended);
+  EXPECT_EQ(Get("CUT.TXT"), std::string(100, 'a') + "\x1a");
+}
+
+// Lines from several programs at once never mix.
+TEST_F(DosFiles, AppendsFromManyProgramsStayLines) {
+  Put("LOG.TXT", "");
+  constexpr int Programs = 8, Lines = 50;
+  std::vector<pid_t> pids;
+  for (int p = 0; p < Programs; ++p) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const std::string line = std::string(60, static_cast<char>('a' + p));
+      for (int i = 0; i < Lines; ++i)
+        if (!DosAppendTextLine("LOG.TXT", line)) _exit(1);
+      _exit(0);
+    }
+    pids.push_back(pid);
+  }
+  for (pid_t pid : pids) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::string log = Get("LOG.TXT");
+  EXPECT_EQ(log.size(), static_cast<std::size_t>(Programs * Lines * 61));
+  for (std::size_t at = 0; at + 61 <= log.size(); at += 61) {
+    EXPECT_EQ(log.substr(at, 60), std::string(60, log[at])) << at;
+    EXPECT_EQ(log[at + 60], '\n') << at;
+  }
+}
+
+TEST_F(DosFiles, NewTextFileInTheTextForm) {
+  const std::string_view lines[] = {"Number", "\xcd\xcd"};
+  EXPECT_EQ(DosStoreNewText("h.txt", lines, 2), DosNewFile::Created);
+  EXPECT_EQ(Get("h.txt"), "Number\n\u2550\u2550\n");
+  EXPECT_EQ(DosStoreNewText("H.TXT", lines, 2), DosNewFile::Exists);
+}
+
+// Relative names start in the folder set; a full name keeps naming the file.
+TEST_F(DosFiles, CurrentFolderAndFullNames) {
+  Put("Sub/Log.Txt", "x");
+  const std::string sub = Path("Sub").string();
+  char full[4096];
+  std::size_t len = 0;
+  ASSERT_TRUE(DosFullName("sub/log.txt", full, sizeof full, len));
+  EXPECT_EQ(std::string(full, len), sub + "/Log.Txt");
+  ASSERT_TRUE(DosFullName("sub/new.txt", full, sizeof full, len));
+  EXPECT_EQ(std::string(full, len), sub + "/new.txt");
+  EXPECT_FALSE(DosFullName("nosuch/x.txt", full, sizeof full, len));
+  EXPECT_FALSE(DosFullName("sub/log.txt", full, 5, len));
+
+  ASSERT_TRUE(DosSetCurrentFolder("/proc/" + std::to_string(getpid()) + "/cwd/Sub"));
+  EXPECT_TRUE(DosFileExists("LOG.TXT"));
+  ASSERT_TRUE(DosSetCurrentFolder(sub));
+  EXPECT_TRUE(DosFileExists("log.txt"));
+  EXPECT_TRUE(DosFileExists(sub + "/log.txt"));  // absolute names as before
+  ASSERT_TRUE(DosSetCurrentFolder(""));
+  EXPECT_FALSE(DosFileExists("log.txt"));
+  EXPECT_TRUE(DosFileExists("sub/log.txt"));
+  EXPECT_FALSE(DosSetCurrentFolder(std::string(5000, 'x')));
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// PFXTOOL as a Linux program: options, statuses and streams, UTF-8 texts,
+// control bytes from data, wrong kinds of file, parallel runs and inputs
+// that never end. Each run is bounded by the harness (PfxRun.h).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "common/PrefixRecord.h"
+#include "pfxtool/Run.h"
+#include "tests/pfxtool/PfxRun.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using PfxLinux = TempDirTest;
+
+std::string Dat(int area, std::string_view city, const std::vector<int>& prefixes) {
+  PrefixRecord r;
+  r.AreaCode = static_cast<std::int16_t>(area);
+  r.CityCode = city;
+  for (int p : prefixes) AddPrefix(r, p);
+  std::uint8_t block[LocalFormSize];
+  EncodeLocalForm(r, block);
+  return std::string(reinterpret_cast<const char*>(block), sizeof block);
+}
+
+const std::string Detroit = Dat(313, "DETROIT", {325, 356, 465});
+const std::string DetroitText = "313 DETROIT\r\n325\r\n356\r\n465\r\n";
+
+bool StartsWith(const std::string& s, std::string_view p) { return s.compare(0, p.size(), p) == 0; }
+
+// Options users type first: nothing is touched, and the status is 0.
+TEST_F(PfxLinux, HelpAndVersion) {
+  struct Case { std::vector<std::string> args; bool usage; } cases[] = {
+      {{"-h"}, true}, {{"--help"}, true}, {{"/?"}, true}, {{"-h", "x.dat"}, true},
+      {{"-V"}, false}, {{"--version"}, false}, {{"--version", "p", "x.dat"}, false},
+  };
+  for (const Case& c : cases) {
+    const PfxResult r = RunPfxTool(c.args);
+    EXPECT_EQ(r.status, 0) << c.args[0];
+    EXPECT_EQ(r.err, "") << c.args[0];
+    if (c.usage) {
+      EXPECT_TRUE(StartsWith(r.out, Banner)) << c.args[0];
+      EXPECT_NE(r.out.find("Usage:  PFXTOOL  <Command>"), std::string::npos) << c.args[0];
+    } else {
+      EXPECT_EQ(r.out, std::string(VersionLine) + "\n");
+      EXPECT_EQ(r.out, "pfxtool 2.00\n");
+    }
+  }
+  EXPECT_EQ(Listing(), "");
+}
+
+// Every message: its stream and status (the golden runs check the texts).
+TEST_F(PfxLinux, StatusesAndStreams) {
+  Put("D.DAT", Detroit);
+  Put("D.TXT", DetroitText);
+  struct Case { std::vector<std::string> args; int status; const char* err; } cases[] = {
+      {{"p", "d.dat"}, 0, ""},
+      {{}, 2, "Usage:"},
+      {{"p"}, 2, "Usage:"},
+      {{"x", "d.dat"}, 2, "Usage:"},
+      {{"c", "d.txt"}, 2, "Usage:"},
+      {{"t", "d.dat"}, 2, "Usage:"},
+      {{"a", "d.dat"}, 1, "\nNo Prefixes specified.\n\n\n"},
+      {{"a", "none.dat", "356"}, 1, "\nInvalid Data File.\n\n\n"},
+      {{"r", "d.dat", "35x"}, 1, "\nInvalid Prefixes\n\n\n"},
+      {{"c", "none.txt", "x.dat"}, 1, "\nInvalid Input File.\n\n\n"},
+      {{"p", "none.dat"}, 1, "\nInvalid File to be Printed\n\n\n"},
+      {{"t", "none.dat", "x.txt"}, 1, "\nInvalid File to be Printed.\n\n\n"},
+      {{"t", "d.dat", "no/such/x.txt"}, 1, "\nInvalid text file to be Printed to.\n\n\n"},
+      {{"c", "d.txt", "no/such/x.dat"}, 1, "\nUnable to write Data File.\n\n\n"},
+  };
+  for (const Case& c : cases) {
+    const PfxResult r = RunPfxTool(c.args);
+    const std::string what = c.args.empty() ? "(none)" : c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : "");
+    EXPECT_EQ(r.status, c.status) << what;
+    EXPECT_TRUE(StartsWith(r.out, Banner)) << what;
+    EXPECT_TRUE(StartsWith(r.err, c.err)) << what << ": " << r.err;
+    if (c.status != 0) { EXPECT_EQ(r.out, Banner) << what; }  // nothing else on standard output
+  }
+}
+
+// Names swapped: a data file is no text (it holds NUL bytes), and the city
+// table is no local data file; both are refused and stay byte for byte.
+TEST_F(PfxLinux, WrongKindsOfFileAreRefusedNeverOverwritten) {
+  const std::string cities(42 * CityFormSize, '\x05');
+  Put("DETROIT.DAT", Detroit);
+  Put("DETROIT.TXT", DetroitText);
+  Put("NUMTRAP.DAT", cities);
+  const auto before = Snapshot(dir_);
+  struct Case { std::vector<std::string> args; const char* message; } cases[] = {
+      {{"c", "detroit.dat", "detroit.txt"}, "Invalid Input File."},
+      {{"c", "detroit.txt", "numtrap.dat"}, "Unable to write Data File."},
+      {{"a", "numtrap.dat", "325"}, "Invalid Data File."},
+      {{"r", "numtrap.dat", "325"}, "Invalid Data File."},
+      {{"c", "/dev/zero", "x.dat"}, "Invalid Input File."},
+  };
+  for (const Case& c : cases) {
+    const PfxResult r = RunPfxTool(c.args);
+    EXPECT_EQ(r.status, 1) << c.args[1];
+    EXPECT_EQ(r.err, "\n" + std::string(c.message) + "\n\n\n") << c.args[1];
+  }
+  EXPECT_EQ(Snapshot(dir_), before);
+}
+
+// FIFOs and devices are no data files: the file's message, never a hang.
+TEST_F(PfxLinux, PipesAndDevicesAreNoDataFiles) {
+  ASSERT_EQ(mkfifo(Path("FIFO.DAT").c_str(), 0666), 0);
+  Put("D.TXT", DetroitText);
+  struct Case { std::vector<std::string> args; const char* message; } cases[] = {
+      {{"p", "fifo.dat"}, "Invalid File to be Printed"},
+      {{"t", "fifo.dat", "x.txt"}, "Invalid File to be Printed."},
+      {{"a", "fifo.dat", "356"}, "Invalid Data File."},
+      {{"p", "/dev/zero"}, "Invalid File to be Printed"},
+      {{"c", "d.txt", "fifo.dat"}, "Unable to write Data File."},
+  };
+  for (const Case& c : cases) {
+    const PfxResult r = RunPfxTool(c.args);
+    EXPECT_EQ(r.status, 1) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(r.err, "\n" + std::string(c.message) + "\n\n\n") << c.args[0] << " " << c.args[1];
+  }
+  EXPECT_EQ(Listing(), "D.TXT FIFO.DAT ");
+}
+
+// An input that never ends is read up to a bound no exchange text reaches.
+TEST_F(PfxLinux, EndlessTextStopsAtTheBound) {
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  const pid_t writer = fork();
+  if (writer == 0) {
+    close(p[0]);
+    const std::string chunk = [] { std::string s; for (int i = 0; i < 1000; ++i) s += "201 a remark\n"; return s; }();
+    while (write(p[1], chunk.data(), chunk.size()) > 0) {}
+    _exit(0);
+  }
+  close(p[1]);
+  const PfxResult r = RunPfxTool({"c", "/dev/stdin", "x.dat"}, -1, p[0]);
+  close(p[0]);
+  kill(writer, SIGKILL);
+  waitpid(writer, nullptr, 0);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "\nInvalid Input File.\n\n\n");
+  EXPECT_EQ(Listing(), "");
+}
+
+// A text from a pipe that does end is read as any text.
+TEST_F(PfxLinux, TextFromAPipe) {
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  ASSERT_EQ(write(p[1], DetroitText.data(), DetroitText.size()), static_cast<ssize_t>(DetroitText.size()));
+  close(p[1]);
+  const PfxResult r = RunPfxTool({"c", "/dev/stdin", "x.dat"}, -1, p[0]);
+  close(p[0]);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Get("x.dat"), Detroit);
+}
+
+// UTF-8 at every edge, code page 437 in the data file; lengths count
+// characters; a DOS-made text (code page 437 bytes) still reads.
+TEST_F(PfxLinux, Utf8RoundTrips) {
+  Put("m.txt", "514 Montr\u00e9al \u00c9st\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\n201\n");  // 17 characters
+  PfxResult r = RunPfxTool({"c", "m.txt", "m.dat"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string city = "Montr\x82" "al \x90st\x82\x82\x82";  // the first 15, in code page 437
+  EXPECT_EQ(Get("m.dat"), Dat(514, city, {201}));
+  EXPECT_NE(r.out.find("City Code  : Montr\u00e9al \u00c9st\u00e9\u00e9\u00e9\n"), std::string::npos) << r.out;
+  r = RunPfxTool({"p", "m.dat"});
+  EXPECT_NE(r.out.find("City Code  : Montr\u00e9al \u00c9st\u00e9\u00e9\u00e9\n"), std::string::npos) << r.out;
+  r = RunPfxTool({"t", "m.dat", "back.txt"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(Get("back.txt"), "514 Montr\u00e9al \u00c9st\u00e9\u00e9\u00e9\n201\n");
+  ASSERT_EQ(RunPfxTool({"c", "back.txt", "again.dat"}).status, 0);
+  EXPECT_EQ(Get("again.dat"), Get("m.dat"));
+
+  Put("dos.txt", "313 Montr\x82" "al\r\n325\r\n");  // as a DOS editor saved it
+  ASSERT_EQ(RunPfxTool({"c", "dos.txt", "dos.dat"}).status, 0);
+  EXPECT_EQ(Get("dos.dat"), Dat(313, "Montr\x82" "al", {325}));
+  Put("cjk.txt", "81 \u6771\u4eac\n");  // no code page 437 form
+  ASSERT_EQ(RunPfxTool({"c", "cjk.txt", "cjk.dat"}).status, 0);
+  EXPECT_EQ(Get("cjk.dat"), Dat(81, "??", {}));
+}
+
+// Control bytes in a city code reach neither the terminal nor the text raw:
+// they show as their glyphs, and the text reads back to the same bytes.
+TEST_F(PfxLinux, ControlBytesFromDataShowAsGlyphs) {
+  Put("evil.dat", Dat(313, "\x1b]0;x\x07\x1b[2J\r\n\x7f", {325}));
+  PfxResult r = RunPfxTool({"p", "evil.dat"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("City Code  : \u2190]0;x\u2022\u2190[2J\u266a\u25d9\u2302\n"), std::string::npos) << r.out;
+  for (char c : r.out) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 32) << int(c);
+  r = RunPfxTool({"t", "evil.dat", "evil.txt"});
+  ASSERT_EQ(r.status, 0);
+  const std::string text = Get("evil.txt");
+  EXPECT_EQ(text, "313 \u2190]0;x\u2022\u2190[2J\u266a\u25d9\u2302\n325\n");
+  ASSERT_EQ(RunPfxTool({"c", "evil.txt", "back.dat"}).status, 0);
+  EXPECT_EQ(Get("back.dat"), Get("evil.dat"));
+}
+
+// Parallel updates of one file lose nothing: each run holds the file from
+// its read to its store.
+TEST_F(PfxLinux, ParallelAddsLoseNothing) {
+  Put("RACE.DAT", Dat(313, "RACE", {}));
+  constexpr int Runs = 60;
+  std::vector<pid_t> pids;
+  for (int i = 0; i < Runs; ++i) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const PfxResult r = RunPfxTool({"a", "race.dat", std::to_string(300 + i)});
+      _exit(r.status == 0 && r.out.find("1 Prefixes added.") != std::string::npos ? 0 : 1);
+    }
+    pids.push_back(pid);
+  }
+  for (pid_t pid : pids) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const PfxResult r = RunPfxTool({"p", "race.dat"});
+  EXPECT_NE(r.out.find(std::to_string(Runs) + " Prefixes in area code"), std::string::npos) << r.out;
+  EXPECT_EQ(Listing(), "RACE.DAT ");
+}
+
+// A new file takes the name as typed; an existing one is found whatever
+// the case, and keeps its spelling.
+TEST_F(PfxLinux, NamesAsTyped) {
+  Put("Detroit.Txt", DetroitText);
+  ASSERT_EQ(RunPfxTool({"c", "DETROIT.TXT", "MyCity.dat"}).status, 0);
+  ASSERT_EQ(RunPfxTool({"a", "mycity.DAT", "201"}).status, 0);
+  ASSERT_EQ(RunPfxTool({"t", "MYCITY.DAT", "Export Folder Name.txt"}).status, 0);
+  EXPECT_EQ(Listing(), "Detroit.Txt Export Folder Name.txt MyCity.dat ");
+  const std::string deep = "some/folder/that/is/deeper/than/twenty/characters";
+  std::filesystem::create_directories(Path(deep));
+  const PfxResult r = RunPfxTool({"t", "mycity.dat", deep + "/local.txt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Has(deep + "/local.txt"));
+  EXPECT_NE(r.out.find("Text File  : SOME/FOLDER/THAT/IS/\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
