@@ -5,34 +5,7 @@
         .code16
         .text
 
-/* Run a C++ handler on our stack \stack (top), registers saved; EAX points
-   at the saved registers (KitFrame). */
-.macro  CALL_C handler, stack, savess, saveesp
-        movw    %ss, %cs:\savess
-        movl    %esp, %cs:\saveesp
-        pushw   %cs
-        popw    %ss
-        movl    $\stack, %esp
-        pushal
-        pushw   %ds
-        pushw   %es
-        pushw   %fs
-        pushw   %gs
-        pushw   %cs
-        popw    %ds
-        pushw   %cs
-        popw    %es
-        cld
-        movl    %esp, %eax
-        calll   \handler
-        popw    %gs
-        popw    %fs
-        popw    %es
-        popw    %ds
-        popal
-        movw    %cs:\savess, %ss
-        movl    %cs:\saveesp, %esp
-.endm
+#include "platform/realdos/kit/CallC.inc"
 
 /* ZF set when the BIOS shift state is exactly our hot key's and the hot
    key is live: the key is ours (also its repeats while an activation waits

@@ -1,5 +1,6 @@
 /* The test driver's INT 16h: reads and peeks answered from the script by
    DriverKey (C++, on the driver's own stack), the rest passed on. */
+#include "platform/realdos/kit/CallC.inc"
         .code16
         .text
         .globl  DriverInt16
@@ -13,30 +14,7 @@ DriverInt16:
         cmpb    $0x11, %ah
         je      1f
         ljmpw   *%cs:DriverOld16
-1:      movw    %ss, %cs:savedSs
-        movl    %esp, %cs:savedEsp
-        pushw   %cs
-        popw    %ss
-        movl    $stackTop, %esp
-        pushal
-        pushw   %ds
-        pushw   %es
-        pushw   %fs
-        pushw   %gs
-        pushw   %cs
-        popw    %ds
-        pushw   %cs
-        popw    %es
-        cld
-        movl    %esp, %eax
-        calll   DriverKey               /* may change AX and DriverZero */
-        popw    %gs
-        popw    %fs
-        popw    %es
-        popw    %ds
-        popal
-        movw    %cs:savedSs, %ss
-        movl    %cs:savedEsp, %esp
+1:      CALL_C  DriverKey, stackTop, savedSs, savedEsp   /* may change AX and DriverZero */
         /* ZF of the answer into the caller's flags */
         pushw   %bp
         movw    %sp, %bp
