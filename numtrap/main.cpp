@@ -1,7 +1,9 @@
-// NUMTRAP: the resident number trap. Every way out ends with exit code 0.
+// NUMTRAP: the resident number trap. Once resident it ends with the status
+// the kit gives (the user's shell's); every other way out ends on its own.
 #include "numtrap/resident/Startup.h"
+#include "platform/tsr/Kit.h"
 
 int main(int argc, char** argv) {
   NumtrapMain(argc, argv);
-  return 0;
+  return KitExitCode();
 }

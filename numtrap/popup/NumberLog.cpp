@@ -1,57 +1,69 @@
 // The number log file.
 #include "numtrap/popup/NumberLog.h"
 
+#include <cstring>
+
 #include "numtrap/resident/Startup.h"
 #include "platform/dos/DosFile.h"
+#include "platform/dos/DosNames.h"
+#include "platform/dos/DosText.h"
 #include "platform/tsr/Kit.h"
 
 namespace {
 
 constexpr std::size_t CityPartLength = 5;
 
-// The new log in one piece, so that it is stored whole or not at all.
-struct LogHeader {
-  char bytes[2 * (LogHeaderLine1.size() + 2)];
-  LogHeader() {
-    char* p = bytes;
-    for (std::string_view line : {LogHeaderLine1, LogHeaderLine2}) {
-      for (char c : line) *p++ = c;
-      *p++ = '\r';
-      *p++ = '\n';
-    }
-  }
-};
 static_assert(LogHeaderLine1.size() == 79 && LogHeaderLine2.size() == 79);
 static_assert(LogHeaderLine1.ends_with(VersionText), "the log names the version the bar shows");
 
-// A log that exists but may not be written to would lose every line.
-bool Writable(std::string_view name) {
+// The full name of the log in use, and of the one an open is trying.
+struct FullName {
+  char text[LogNameMax];
+  std::size_t length = 0;
+  std::string_view View() const { return {text, length}; }
+};
+FullName InUse;
+FullName Trying;
+
+// A log that is there must be a file we may write: a pipe, a device or a
+// read-only file would lose every line.
+bool UsableLog(std::string_view name) {
   DosFile f;
+  if (!DosOpenFileRead(f, name)) return false;
+  DosClose(f);
   if (!DosOpenExisting(f, name)) return false;
   DosClose(f);
   return true;
 }
 
-// One line, written whole and on the disk; a write or flush that fails takes
-// back what it wrote and leaves the log as it was, end mark included.
-bool WriteRecordLine(DosFile& f, std::string_view number, std::string_view flags,
-                     std::string_view description) {
-  bool ok = DosWriteText(f, number) && DosWriteText(f, " ") && DosWriteText(f, flags) &&
-            DosWriteText(f, " ") && DosWriteLine(f, description) && DosSync(f);
-  if (!ok) DosUndoAppend(f);
-  return ok;
+// Makes sure the file exists; the header goes into a new one, whole or not at all.
+bool MakeSureOfLog(std::string_view name) {
+  static constexpr std::string_view Header[] = {LogHeaderLine1, LogHeaderLine2};
+  // A log that is there, or that another program makes meanwhile, is kept.
+  DosNewFile made = DosStoreNewText(name, Header, 2);
+  return made == DosNewFile::Exists ? UsableLog(name) : made == DosNewFile::Created;
 }
 
 }  // namespace
 
-void OpenLog(bool& failed) {
-  failed = false;
-  std::string_view name = OutputFileName.View();
-  static const LogHeader header;
-  // A log that is there, or that another program makes meanwhile, is kept.
-  DosNewFile made = DosStoreNewFile(name, header.bytes, sizeof header.bytes);
-  failed = made == DosNewFile::Exists ? !Writable(name) : made == DosNewFile::Failed;
+void OpenLogNamed(std::string_view nativeName, bool& failed) {
+  failed = !DosFullName(nativeName, Trying.text, sizeof Trying.text, Trying.length) ||
+           !MakeSureOfLog(Trying.View());
+  if (failed) return;
+  std::memcpy(InUse.text, Trying.text, Trying.length);
+  InUse.length = Trying.length;
 }
+
+void OpenLog(bool& failed) {
+  // the typed characters as the system spells names
+  char native[FileNameMax * DosTextBytesMax + DosLineEndBytesMax];
+  const std::size_t n = DosTextToOutside(OutputFileName.View(), false, native);
+  OpenLogNamed(std::string_view(native, n), failed);
+}
+
+void ReopenLog(bool& failed) { failed = InUse.length == 0 || !MakeSureOfLog(InUse.View()); }
+
+std::string_view LogName() { return InUse.View(); }
 
 ShortString<8> LogFlags(bool isLocal, bool isNwk, std::string_view cityCode) {
   ShortString<8> flags = isLocal ? "! " : "  ";
@@ -69,18 +81,25 @@ ShortString<8> LogFlags(bool isLocal, bool isNwk, std::string_view cityCode) {
 
 bool AppendLogLine(std::string_view number, bool isLocal, bool isNwk,
                    std::string_view cityCode, std::string_view description) {
-  ShortString<8> flags = LogFlags(isLocal, isNwk, cityCode);
-  std::string_view name = OutputFileName.View();
+  // The line whole, so that it goes out in one piece; its characters are
+  // written as glyphs, so nothing in it can end it or reach a terminal raw.
+  ShortString<255> line = number;
+  line.Append(' ');
+  line.Append(LogFlags(isLocal, isNwk, cityCode).View());
+  line.Append(' ');
+  line.Append(description);
+  std::string_view name = InUse.View();
   // A missing log is made empty; one that is there, or that another program
   // makes meanwhile, is appended to and never emptied.
-  bool ok = DosStoreNewFile(name, nullptr, 0) != DosNewFile::Failed;
-  DosFile f;
-  ok = ok && DosOpenAppend(f, name);
-  if (ok) {
-    ok = WriteRecordLine(f, number, flags.View(), description);
-    ok = DosClose(f) && ok;
-  }
+  bool ok = !name.empty() &&
+            (DosFileExists(name) || DosStoreNewFile(name, nullptr, 0) != DosNewFile::Failed) &&
+            DosAppendTextLine(name, line.View());
   // A lost line is never silent.
   if (!ok) KitRefusalTone();
   return ok;
+}
+
+void ResetNumberLog() {
+  InUse.length = 0;
+  Trying.length = 0;
 }

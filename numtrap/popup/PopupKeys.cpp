@@ -45,13 +45,18 @@ void OnHelp(KeyCode& key) {
 
 void OnOutputFile(KeyCode&) {
   // Esc goes back to the log in use before F5, not to a name that has just
-  // failed: that one would bring the field back for ever
+  // failed (that one would bring the field back for ever), and to that very
+  // file, wherever its name would lead from the user's folder now
   const auto before = OutputFileName;
   bool failed = false;
   do {
     EditField(OutputFileName, TextKeys, 60, Escaped, FieldMode::OutputFile, 13);
-    if (Escaped) OutputFileName = before;
-    OpenLog(failed);
+    if (Escaped) {
+      OutputFileName = before;
+      ReopenLog(failed);
+    } else {
+      OpenLog(failed);
+    }
   } while (failed);
 }
 

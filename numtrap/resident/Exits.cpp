@@ -1,6 +1,16 @@
-// The two ways the start-up ends the program early.
+// The ways the start-up ends the program early.
 #include "numtrap/resident/Startup.h"
 #include "platform/dos/DosConsole.h"
+
+namespace {
+
+constexpr std::string_view UsageLines[] = {
+    "Usage:  NUMTRAP  <drive:\\path\\filename>  <Default A_Code>  [Local Data File]",
+    "",
+    "-Local Data File optional.",
+};
+
+}  // namespace
 
 void FatalExitWithName(std::string_view message, std::string_view name) {
   ShortString<255> text = message;
@@ -10,15 +20,25 @@ void FatalExitWithName(std::string_view message, std::string_view name) {
 
 void FatalExit(std::string_view message) {
   // Every file is closed by the operation that opened it; nothing to close.
-  DosConsoleWriteLine();
-  DosConsoleWriteLine(message);
-  DosConsoleWriteLine();
-  DosExit(0);
+  DosConsoleWriteErrorLine();
+  DosConsoleWriteErrorLine(message);
+  DosConsoleWriteErrorLine();
+  DosExit(ExitError);
 }
 
 void ShowUsage() {
-  DosConsoleWriteLine("Usage:  NUMTRAP  <drive:\\path\\filename>  <Default A_Code>  [Local Data File]");
-  DosConsoleWriteLine();
-  DosConsoleWriteLine("-Local Data File optional.");
-  DosExit(0);
+  for (std::string_view line : UsageLines) DosConsoleWriteErrorLine(line);
+  DosExit(ExitUsage);
+}
+
+void ShowHelp() {
+  for (std::string_view line : UsageLines) DosConsoleWriteLine(line);
+  DosExit(ExitDone);
+}
+
+void ShowVersion() {
+  ShortString<32> line = ProgramName;
+  line.Append(VersionText.substr(0, VersionText.find(' ')));
+  DosConsoleWriteLine(line.View());
+  DosExit(ExitDone);
 }

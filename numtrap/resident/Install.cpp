@@ -24,14 +24,15 @@ void ClearConsole() {
 
 }  // namespace
 
-void Install() {
+bool Install() {
   KitSetRoutine(PopupEntry, KitSlotPopup);
   KitSetNoticeRoutine(NoticeRoutine, KitSlotNotice);
   KitSetStacks(nullptr, nullptr);
   ClearConsole();
-  if (KitInstall(HotKeyScan, HotKeyShift, KitFlags, ResidentParagraphs()) == 0) return;
+  if (KitInstall(HotKeyScan, HotKeyShift, KitFlags, ResidentParagraphs()) == 0) return true;
   ShortString<60> message(ProgramName);
   message.Append(VersionText);
   message.Append(" Error:  TSR Init failed.");
-  DosConsoleWriteLine(message.View());
+  DosConsoleWriteErrorLine(message.View());
+  return false;
 }

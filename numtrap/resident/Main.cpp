@@ -29,15 +29,17 @@ void RefuseSecondCopy() {
   line.Append(" has already been loaded.");
   DosConsoleWriteLine(line.View());
   DosConsoleWriteLine("Hit Control-LeftShift-A to activate.");
-  DosExit(0);
+  DosExit(ExitDone);
 }
 
 }  // namespace
 
 void NumtrapMain(int argc, const char* const* argv) {
+  // asking for help or the version is answered whatever else is so
+  DosSetArguments(argc, argv);
+  AnswerInfoOptions();
   RunTimeStartup();
   RefuseSecondCopy();
-  DosSetCommandLine(argc, argv);
   ReadCommandLineAndFiles();
-  Install();
+  if (!Install()) DosExit(ExitError);
 }

@@ -12,10 +12,10 @@ extern std::uint16_t SavedCursorPos;
 extern std::uint16_t SavedCursorShape;
 
 // The installation, after the start-up has accepted everything: hands the
-// routines to the kit and goes resident with Ctrl+LeftShift+A. Returns when
-// the residency is over, or after printing the failure message when the kit
-// refused; either way the program then ends with exit code 0.
-void Install();
+// routines to the kit and goes resident with Ctrl+LeftShift+A. True once the
+// residency is over; false after printing the failure message when the kit
+// refused (the program then ends with an error status).
+bool Install();
 
 // Kit slot 2: one activation of the hot key.
 void PopupEntry();

@@ -31,29 +31,40 @@ struct CityTableType {
 
 extern CityTableType CityTable;
 extern PrefixRecord LocalRecord;  // all zero without a local data file
-extern ShortString<FileNameMax> LocalFilePath;       // upper-cased argument 3
+extern ShortString<FileNameMax> LocalFilePath;       // argument 3 as shown (UpCaseArg)
 extern ShortString<DisplayNameMax> LocalDisplayName; // shown on the bar
-extern ShortString<FileNameMax> OutputFileName;      // the number log; F5
+extern ShortString<FileNameMax> OutputFileName;      // the number log as typed; F5
 extern ShortString<AreaCodeMax> DefaultAreaCode;     // F6
 extern std::uint16_t CopyNumber;  // given by the kit's resident check
 extern char ResidentId[8];        // ResidentIdText once the check has run
 
+// How the program ends: the job done (also help, version, "already
+// loaded"), after an error message, or with the usage because the arguments
+// were wrong. Once resident, the kit's status (the user's shell's) instead.
+inline constexpr int ExitDone = 0;
+inline constexpr int ExitError = 1;
+inline constexpr int ExitUsage = 2;
+
 // The whole main routine: run-time start-up, resident check, command line
-// and files, then the installation. argv as main got it. Every path ends the
-// program with exit code 0; the function returns only once the installation
-// is over (failed and reported, or the residency ended).
+// and files, then the installation. argv as main got it, one parameter per
+// argument. Returns only after a residency that has ended; every other way
+// ends the program itself.
 void NumtrapMain(int argc, const char* const* argv);
+
+// -h, --help or /? first: the usage on the ordinary output; -V or --version:
+// the program's name and version. Either ends the program, touching no file.
+void AnswerInfoOptions();
 
 // Step 4 of the main routine over the parameters already set in platform/dos:
 // arguments, number log, local data file, area code, colours, city table.
 // Ends the program on the first fault, with its message.
 void ReadCommandLineAndFiles();
 
-// Sets LocalDisplayName from LocalFilePath and loads LocalRecord from it;
-// a file that cannot be opened ends the program.
-void LoadLocalFile();
+// Sets LocalDisplayName from the name and loads LocalRecord from the file;
+// a file that cannot be opened ends the program (LocalFilePath names it).
+void LoadLocalFile(std::string_view nativeName);
 // The bar's short form of a local data file path: its last 12 characters,
-// without the last 4 (the extension), after the last backslash.
+// without the last 4 (the extension), after the last '\' or '/'.
 ShortString<DisplayNameMax> LocalDisplayNameOf(std::string_view path);
 
 // Fills CityTable from NUMTRAP.DAT in the current directory; a file that
@@ -63,12 +74,17 @@ void LoadCities();
 // Exactly three characters: 2-9, 0-1, 0-9.
 bool ValidAreaCode(std::string_view arg);
 
-// An empty line, the message, an empty line; then the end, exit code 0.
+// An empty line, the message, an empty line on the error stream; then the
+// end with ExitError.
 [[noreturn]] void FatalExit(std::string_view message);
 // FatalExit with the message followed by a file name.
 [[noreturn]] void FatalExitWithName(std::string_view message, std::string_view name);
-// The usage text; then the end, exit code 0.
+// The usage text on the error stream; then the end with ExitUsage.
 [[noreturn]] void ShowUsage();
+// The usage text asked for: ordinary output, ExitDone.
+[[noreturn]] void ShowHelp();
+// "Num Trap 2.00": ordinary output, ExitDone.
+[[noreturn]] void ShowVersion();
 
 // Paragraphs (16 bytes) of the load image the kit is to keep resident.
 std::uint16_t ResidentParagraphs();

@@ -62,16 +62,16 @@ class Numtrap : public ::testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return !BarUp(); })) << tm->Dump();
   }
 
-  // Lines of the number log after its two header lines.
-  std::vector<std::string> LogLines() const {
+  // Lines of the number log (UTF-8, LF) after its two header lines.
+  std::vector<std::string> LogLines(const std::string& name = "LIST.TXT") const {
     std::vector<std::string> lines;
-    std::string text = ws.Read("LIST.TXT");
+    std::string text = ws.Read(name);
     std::size_t at = 0;
     while (at < text.size()) {
-      std::size_t end = text.find("\r\n", at);
+      std::size_t end = text.find('\n', at);
       if (end == std::string::npos) break;
       lines.push_back(text.substr(at, end - at));
-      at = end + 2;
+      at = end + 1;
     }
     if (lines.size() >= 2) lines.erase(lines.begin(), lines.begin() + 2);
     return lines;

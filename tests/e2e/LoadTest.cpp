@@ -50,11 +50,15 @@ TEST(NumtrapWithoutTerminal, InstallFailsWithTheMessage) {
   Workspace ws;
   int status = -1;
   std::string out = RunProgram({"sh", "-c",
-                         "cd " + ws.Dir() + " && env -u NUMTRAP_SOCKET " NUMTRAP_BUILD_DIR
-                         "/numtrap LIST.TXT 313 </dev/null | cat"},
-                        &status);
-  EXPECT_NE(out.find("Num Trap 2.00  Error:  TSR Init failed."), std::string::npos) << out;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                                "cd " + ws.Dir() + " && env -u NUMTRAP_SOCKET " NUMTRAP_BUILD_DIR
+                                "/numtrap LIST.TXT 313 </dev/null 2>&1 >/dev/null | cat"},
+                               &status);
+  EXPECT_EQ(out, "Num Trap 2.00  Error:  TSR Init failed.\n") << "on the error stream";
+  int direct = -1;
+  RunProgram({"sh", "-c", "cd " + ws.Dir() + " && env -u NUMTRAP_SOCKET " NUMTRAP_BUILD_DIR
+                          "/numtrap LIST.TXT 313 </dev/null >/dev/null 2>&1"},
+             &direct);
+  EXPECT_TRUE(WIFEXITED(direct) && WEXITSTATUS(direct) == 1) << direct;
 }
 
 // The terminal's settings before and after, and the exit status, written by
@@ -82,11 +86,17 @@ class NumtrapExit : public Numtrap {
   }
 };
 
-TEST_F(NumtrapExit, ShellExitEndsWithZeroAndTheTerminalAsItWas) {
+TEST_F(NumtrapExit, ShellExitEndsWithItsStatusAndTheTerminalAsItWas) {
   StartWrapped();
   Shell("exit");
   ASSERT_TRUE(Finished()) << tm->Dump();
   ExpectRestored();
+  ws.Write("status", "");
+  ws.Write("after", "");
+  StartWrapped();
+  Shell("exit 7");
+  ASSERT_TRUE(Finished()) << tm->Dump();
+  ExpectRestored("7\n");
 }
 
 // Terminated while the bar is up: the screen is the child's again, no bar left.

@@ -8,6 +8,7 @@
 
 #include "platform/pc/Keyboard.h"
 #include "platform/pc/Video.h"
+#include "platform/tsr/term/ForegroundFolder.h"
 #include "platform/tsr/term/HostState.h"
 #include "platform/tsr/term/ModelToPc.h"
 #include "platform/tsr/term/Output.h"
@@ -166,7 +167,9 @@ void Activate() {
   PushKittyKeys();
   Host.inPopup = true;
   Host.resized = false;
+  FollowForegroundFolder(Host.child.master);
   if (KitRoutine popup = Host.routines[KitSlotPopup]) popup();
+  ForgetForegroundFolder();
   Host.inPopup = false;
   PopKittyKeys();
   RestoreFromModel();

@@ -3,6 +3,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "tests/e2e/faults/Pane.h"
 
 namespace faults {
@@ -37,11 +39,13 @@ TEST_F(LogFaults, DeletedWhileResidentIsMadeAgainWithoutHeader) {
   EXPECT_EQ(lines[0].substr(0, 12), "313-225-0199");
 }
 
-// A log that can never be written: the save sounds the refusal tone, the
+// A log that can never be written (a device took its place while resident;
+// at the load it would be refused): the save sounds the refusal tone, the
 // bar and the screen carry on, and a log that works takes the next save.
 TEST_F(LogFaults, FullDeviceSoundsTheToneAndLosesNothingElse) {
-  ASSERT_EQ(symlink("/dev/full", Path("FULL.TXT").c_str()), 0);
   Load("FULL.TXT 313 DETROIT.DAT");
+  ASSERT_EQ(std::remove(Path("FULL.TXT").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/full", Path("FULL.TXT").c_str()), 0);
   ShowNumbers();
   const auto screen = pane->Screen();
   pane->PipeTo(Path("PANE.OUT"));

@@ -92,13 +92,13 @@ std::vector<std::string> FaultTest::LogLines(const std::string& name) const {
   std::vector<std::string> lines;
   std::string text = ReadFile(Path(name));
   for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find("\r\n", at);
+    std::size_t end = text.find('\n', at);
     if (end == std::string::npos) {
       lines.push_back(text.substr(at) + "<no line end>");
       break;
     }
     lines.push_back(text.substr(at, end - at));
-    at = end + 2;
+    at = end + 1;
   }
   return lines;
 }

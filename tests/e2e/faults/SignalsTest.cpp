@@ -21,7 +21,7 @@ TEST_F(Signals, ChildKilled) {
   ASSERT_GT(shell, 0) << pane->Dump();
   ASSERT_EQ(kill(shell, SIGKILL), 0);
   ASSERT_TRUE(WaitExited()) << pane->Dump();
-  EXPECT_EQ(ExitText(), "0\n");
+  EXPECT_EQ(ExitText(), std::to_string(128 + SIGKILL) + "\n") << "the shell's status";
   EXPECT_TRUE(TerminalRestored());
 }
 
@@ -33,7 +33,7 @@ TEST_F(Signals, ChildKilledWhileTheBarIsUp) {
   ASSERT_EQ(kill(shell, SIGKILL), 0);
   pane->Keys({"Escape"});
   ASSERT_TRUE(WaitExited()) << pane->Dump();
-  EXPECT_EQ(ExitText(), "0\n");
+  EXPECT_EQ(ExitText(), std::to_string(128 + SIGKILL) + "\n") << "the shell's status";
   EXPECT_TRUE(TerminalRestored());
 }
 

@@ -265,9 +265,9 @@ TEST_F(Frame, HotKeyIsAnOrdinaryKeyWithNothingResident) {
     KitStartup();
     std::memcpy(ResidentId, ResidentIdText, sizeof ResidentId);
     ASSERT_EQ(KitCheckResident(ResidentId, CopyNumber), 0);
-    ::testing::internal::CaptureStdout();
-    Install();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Install(), !c.installFails);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               c.installFails ? "Num Trap 2.00  Error:  TSR Init failed.\n" : "");
     Run(c.script);
     ASSERT_FALSE(SimKitIsResident(ResidentIdText));

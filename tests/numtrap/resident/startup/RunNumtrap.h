@@ -1,7 +1,7 @@
 #pragma once
 // Runs the built build/numtrap in the current directory, the way a user
 // starts it from a shell but without a terminal: stdin from /dev/null,
-// stdout into a pipe. The environment holds only what a login gives, with
+// stdout and stderr into pipes of their own. The environment holds only what a login gives, with
 // HOME and the runtime folders inside the test's directory, so that a copy
 // resident elsewhere for the same user is not found.
 #include <fcntl.h>
@@ -17,9 +17,10 @@
 #include <vector>
 
 struct NumtrapRun {
-  std::string out;
+  std::string out, err;
   int status = -1;  // as waitpid gives it; -1 when the run did not end in time
-  bool ExitedWithZero() const { return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+  // The exit status, -1 when it did not end by itself.
+  int Exit() const { return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 };
 
 inline NumtrapRun RunNumtrap(const std::vector<std::string>& args,
@@ -40,33 +41,46 @@ inline NumtrapRun RunNumtrap(const std::vector<std::string>& args,
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  int pipeFds[2];
-  if (pipe2(pipeFds, O_CLOEXEC) != 0) return run;
+  int outFds[2], errFds[2];
+  if (pipe2(outFds, O_CLOEXEC) != 0) return run;
+  if (pipe2(errFds, O_CLOEXEC) != 0) return run;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, outFds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, errFds[1], 2);
   pid_t pid = -1;
   int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  close(pipeFds[1]);
+  close(outFds[1]);
+  close(errFds[1]);
   if (rc != 0) {
-    close(pipeFds[0]);
+    close(outFds[0]);
+    close(errFds[0]);
     return run;
   }
-  // Read until the program closes its output, within the time limit.
+  // Read until the program closes both, within the time limit.
   auto deadline = std::chrono::steady_clock::now() + limit;
   char buf[4096];
-  for (;;) {
+  pollfd p[2] = {{outFds[0], POLLIN, 0}, {errFds[0], POLLIN, 0}};
+  std::string* into[2] = {&run.out, &run.err};
+  while (p[0].fd >= 0 || p[1].fd >= 0) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
-    pollfd p{pipeFds[0], POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-    ssize_t n = read(pipeFds[0], buf, sizeof buf);
-    if (n <= 0) break;
-    run.out.append(buf, static_cast<std::size_t>(n));
+    if (poll(p, 2, static_cast<int>(left.count())) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (p[i].fd < 0 || !(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      ssize_t n = read(p[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        into[i]->append(buf, static_cast<std::size_t>(n));
+      } else {
+        close(p[i].fd);
+        p[i].fd = -1;
+      }
+    }
   }
-  close(pipeFds[0]);
+  for (const pollfd& q : p)
+    if (q.fd >= 0) close(q.fd);
   int status = 0;
   for (;;) {
     pid_t done = waitpid(pid, &status, WNOHANG);

@@ -1,7 +1,9 @@
-// build/numtrap's start-up as a user sees it: the messages, their order,
-// what is on disk afterwards, exit code 0 on every path. Without a terminal
-// the installation fails, so a run that passes every check ends with the
-// installation's failure message.
+// build/numtrap's start-up as a user sees it: every message, the stream it
+// goes to and the exit status, their order, and what is on disk afterwards.
+// Without a terminal the installation fails, so a run that passes every
+// check ends with the installation's failure message.
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -16,10 +18,11 @@ const std::string Usage =
     "-Local Data File optional.\n";
 const std::string InstallFailed = "Num Trap 2.00  Error:  TSR Init failed.\n";
 const std::string Header =
-    "Number       Loc/Nwk   Description                                NumTrap 2.00 \r\n"
-    "============ = ====== =========================================================\r\n";
+    "Number       Loc/Nwk   Description                                NumTrap 2.00 \n"
+    "============ = ====== =========================================================\n";
 
 std::string Fatal(const std::string& message) { return "\n" + message + "\n\n"; }
+const std::string NoCities = Fatal("Unable to find NUMTRAP.DAT");
 
 std::string Record(int n) {
   std::string rec(142, '\0');
@@ -35,13 +38,34 @@ std::string Cities(int count, int extraBytes = 0) {
   return out + Record(count + 1).substr(0, static_cast<std::size_t>(extraBytes));
 }
 
+// What one run must show: each stream and the status.
+struct Shown {
+  std::string out, err;
+  int exit;
+};
+const Shown UsageError{"", Usage, 2};
+const Shown Help{Usage, "", 0};
+const Shown Installs{"", InstallFailed, 1};
+Shown Error(const std::string& message) { return {"", Fatal(message), 1}; }
+
+std::string Args(const std::vector<std::string>& args) {
+  std::string shown;
+  for (const auto& a : args) shown += "[" + a + "]";
+  return shown;
+}
+
 class NumtrapStart : public TempDirTest {
  protected:
   NumtrapRun Run(const std::vector<std::string>& args) {
     NumtrapRun run = RunNumtrap(args);
-    EXPECT_TRUE(run.ExitedWithZero()) << "status " << run.status;
     EXPECT_EQ(Leftovers(), "") << "nothing stays resident";
     return run;
+  }
+  void Expect(const std::vector<std::string>& args, const Shown& want) {
+    NumtrapRun run = Run(args);
+    EXPECT_EQ(run.out, want.out) << Args(args);
+    EXPECT_EQ(run.err, want.err) << Args(args);
+    EXPECT_EQ(run.Exit(), want.exit) << Args(args);
   }
   // What a copy that ended left in the resident registry.
   std::string Leftovers() const {
@@ -59,48 +83,56 @@ class NumtrapStart : public TempDirTest {
     if (at != std::string::npos) all.erase(at, skip.size());
     return all;
   }
-  // Passes every check up to the installation.
-  static bool Installed(const NumtrapRun& run) {
-    return run.out.size() >= InstallFailed.size() &&
-           run.out.compare(run.out.size() - InstallFailed.size(), InstallFailed.size(), InstallFailed) == 0 &&
-           run.out.find("Usage") == std::string::npos && run.out.find("Invalid") == std::string::npos &&
-           run.out.find("Unable") == std::string::npos;
-  }
 };
 
-TEST_F(NumtrapStart, UsageBeforeAnyFileIsTouched) {
-  const std::vector<std::vector<std::string>> cases = {
-      {}, {"a", "313", "c", "d"}, {"--help"}, {"/?"}, {"--help", "313"}, {"/?", "313", "DETROIT.DAT"},
+TEST_F(NumtrapStart, OptionsAndUsageTouchNoFile) {
+  struct Case {
+    std::vector<std::string> args;
+    Shown shown;
+  } cases[] = {
+      {{}, UsageError},
+      {{"a", "313", "c", "d"}, UsageError},
+      {{"-h"}, Help},
+      {{"--help"}, Help},
+      {{"/?"}, Help},
+      {{"--help", "313"}, Help},
+      {{"/?", "313", "DETROIT.DAT"}, Help},
+      {{"-V"}, {"Num Trap 2.00\n", "", 0}},
+      {{"--version", "313"}, {"Num Trap 2.00\n", "", 0}},
+      {{"-x"}, UsageError},
+      {{"-list.txt", "313"}, UsageError},
+      {{"--", "list.txt", "313"}, UsageError},
+      {{"-"}, UsageError},
+      {{"-v", "313"}, UsageError},
   };
-  for (const auto& args : cases) {
-    std::string shown;
-    for (const auto& a : args) shown += "[" + a + "]";
-    NumtrapRun run = Run(args);
-    EXPECT_EQ(run.out, Usage) << shown;
-    EXPECT_EQ(Files(), "") << shown;
+  for (const auto& c : cases) {
+    Expect(c.args, c.shown);
+    EXPECT_EQ(Files(), "") << Args(c.args);
   }
+}
+
+TEST_F(NumtrapStart, ALogNamedLikeAnOptionGoesThroughAFolder) {
+  Expect({"./-list.txt", "313"}, Error("Unable to find NUMTRAP.DAT"));
+  EXPECT_EQ(Files(), "-list.txt ");
+  EXPECT_EQ(Get("-list.txt"), Header);
 }
 
 TEST_F(NumtrapStart, OneArgumentCreatesTheLogThenShowsUsage) {
-  NumtrapRun run = Run({"list.txt"});
-  EXPECT_EQ(run.out, Usage);
-  EXPECT_EQ(Files(), "LIST.TXT ");
-  EXPECT_EQ(Get("LIST.TXT"), Header);
+  Expect({"list.txt"}, UsageError);
+  EXPECT_EQ(Files(), "list.txt ");
+  EXPECT_EQ(Get("list.txt"), Header);
 }
 
-TEST_F(NumtrapStart, NewLogGetsTheCutUpperCaseName) {
-  NumtrapRun run = Run({"abcdefghijklmnopqrstuvwxyz.txt"});
-  EXPECT_EQ(run.out, Usage);
-  EXPECT_EQ(Files(), "ABCDEFGHIJKLMNOPQRST ");
-  EXPECT_EQ(Get("ABCDEFGHIJKLMNOPQRST"), Header);
-}
-
-// Arguments are split at every blank or control character, as DOS splits
-// its command tail; quoting does not join them.
-TEST_F(NumtrapStart, ArgumentsSplitAtBlanksAndTabs) {
-  EXPECT_EQ(Run({"list.txt 313"}).out, Fatal("Unable to find NUMTRAP.DAT"));
-  EXPECT_EQ(Run({"list.txt\t313", "a", "b"}).out, Usage);
-  EXPECT_EQ(Run({"  list.txt  ", "", "313"}).out, Fatal("Unable to find NUMTRAP.DAT"));
+// Names are used whole and as given; each argument is one, blanks and all.
+TEST_F(NumtrapStart, NamesAreWholeAndOneArgumentEach) {
+  std::filesystem::create_directories(Path("exports/of/the/week"));
+  Expect({"exports/of/the/week/abcdefghijklmnopqrstuvwxyz.txt", "313"}, Error("Unable to find NUMTRAP.DAT"));
+  EXPECT_EQ(Get("exports/of/the/week/abcdefghijklmnopqrstuvwxyz.txt"), Header);
+  Expect({"my list.txt", "313"}, Error("Unable to find NUMTRAP.DAT"));
+  EXPECT_EQ(Get("my list.txt"), Header);
+  Expect({"list.txt 313"}, UsageError);  // one argument, a name with a blank
+  EXPECT_EQ(Get("list.txt 313"), Header);
+  EXPECT_EQ(Files(), "exports list.txt 313 my list.txt ");
 }
 
 TEST_F(NumtrapStart, AreaCodes) {
@@ -109,42 +141,67 @@ TEST_F(NumtrapStart, AreaCodes) {
       {"112", false}, {"321", false}, {"31", false}, {"3130", false}, {"31a", false}, {"0313", false},
   };
   for (const auto& c : cases) {
-    std::filesystem::remove(Path("LIST.TXT"));
-    NumtrapRun run = Run({"list.txt", c.code});
+    std::filesystem::remove(Path("list.txt"));
     // An accepted code goes on to the city table, which is missing here.
-    EXPECT_EQ(run.out, c.accepted ? Fatal("Unable to find NUMTRAP.DAT") : Usage) << c.code;
-    EXPECT_EQ(Get("LIST.TXT"), Header) << c.code;  // the log stays, header and all
+    Expect({"list.txt", c.code}, c.accepted ? Error("Unable to find NUMTRAP.DAT") : UsageError);
+    EXPECT_EQ(Get("list.txt"), Header) << c.code;  // the log stays, header and all
   }
 }
 
 TEST_F(NumtrapStart, MessagesInTheOrderOfTheChecks) {
   Put("DETROIT.DAT", std::string(146, '\0'));
-  struct Case { const char* what; std::vector<std::string> args; std::string out; } cases[] = {
-      {"log not creatable", {"nodir\\list.txt", "313"}, Fatal("Invalid File to store Numbers to:  NODIR\\LIST.TXT")},
-      {"log before local file", {"nodir\\list.txt", "313", "nope.dat"}, Fatal("Invalid File to store Numbers to:  NODIR\\LIST.TXT")},
-      {"log before area code", {"nodir\\list.txt", "999"}, Fatal("Invalid File to store Numbers to:  NODIR\\LIST.TXT")},
-      {"local file missing", {"list.txt", "313", "nope.dat"}, Fatal("Invalid Local Data File:  NOPE.DAT")},
-      {"local file before area code", {"list.txt", "31", "c:\\local\\nope.dat"}, Fatal("Invalid Local Data File:  C:\\LOCAL\\NOPE.DAT")},
-      {"area code before city table", {"list.txt", "112", "detroit.dat"}, Usage},
-      {"city table last", {"list.txt", "313", "detroit.dat"}, Fatal("Unable to find NUMTRAP.DAT")},
-      {"upper case, cut to 20", {"c:\\data\\numbers\\bbslist.txt", "313"}, Fatal("Invalid File to store Numbers to:  C:\\DATA\\NUMBERS\\BBSL")},
-      {"local name cut to 20", {"list.txt", "313", "c:\\local\\data\\detroit.dat"}, Fatal("Invalid Local Data File:  C:\\LOCAL\\DATA\\DETROI")},
+  struct Case { const char* what; std::vector<std::string> args; Shown shown; } cases[] = {
+      {"log not creatable", {"nodir\\list.txt", "313"}, Error("Invalid File to store Numbers to:  NODIR\\LIST.TXT")},
+      {"log before local file", {"nodir/list.txt", "313", "nope.dat"}, Error("Invalid File to store Numbers to:  NODIR/LIST.TXT")},
+      {"log before area code", {"nodir\\list.txt", "999"}, Error("Invalid File to store Numbers to:  NODIR\\LIST.TXT")},
+      {"local file missing", {"list.txt", "313", "nope.dat"}, Error("Invalid Local Data File:  NOPE.DAT")},
+      {"local file before area code", {"list.txt", "31", "c:\\local\\nope.dat"}, Error("Invalid Local Data File:  C:\\LOCAL\\NOPE.DAT")},
+      {"area code before city table", {"list.txt", "112", "detroit.dat"}, UsageError},
+      {"city table last", {"list.txt", "313", "detroit.dat"}, Error("Unable to find NUMTRAP.DAT")},
+      {"names show upper-cased, cut to 20", {"c:\\data\\numbers\\bbslist.txt", "313"}, Error("Invalid File to store Numbers to:  C:\\DATA\\NUMBERS\\BBSL")},
+      {"local name shown cut to 20", {"list.txt", "313", "c:\\local\\data\\detroit.dat"}, Error("Invalid Local Data File:  C:\\LOCAL\\DATA\\DETROI")},
   };
   for (const auto& c : cases) {
     NumtrapRun run = Run(c.args);
-    EXPECT_EQ(run.out, c.out) << c.what;
+    EXPECT_EQ(run.out, c.shown.out) << c.what;
+    EXPECT_EQ(run.err, c.shown.err) << c.what;
+    EXPECT_EQ(run.Exit(), c.shown.exit) << c.what;
   }
-  EXPECT_EQ(Files(), "DETROIT.DAT LIST.TXT ");
+  EXPECT_EQ(Files(), "DETROIT.DAT list.txt ");
+}
+
+// A name holding control bytes is shown with their glyphs: nothing of it
+// reaches the terminal as an escape sequence.
+TEST_F(NumtrapStart, NamesInMessagesReachTheTerminalAsText) {
+  NumtrapRun run = Run({"list.txt", "313", "x\x1b[31m\x07.dat"});
+  EXPECT_EQ(run.err, Fatal("Invalid Local Data File:  X\u2190[31M\u2022.DAT"));
+  EXPECT_EQ(run.Exit(), 1);
+  run = Run({"list.txt", "313", "d\xc3\xa9tro\xc3\xaft.dat"});  // UTF-8: détroït
+  EXPECT_EQ(run.err, Fatal("Invalid Local Data File:  D\u00e9TRO\u00efT.DAT"));  // only a-z are upper-cased
 }
 
 TEST_F(NumtrapStart, ExistingLogIsLeftByteForByte) {
   const std::string log = "313-225-0199 ! DETRO* Motor City\r\nno header, no line end\x1a tail";
   Put("list.txt", log);
   Put("NUMTRAP.DAT", Cities(42));
-  NumtrapRun run = Run({"LIST.TXT", "313"});
-  EXPECT_TRUE(Installed(run)) << run.out;
+  Expect({"LIST.TXT", "313"}, Installs);
   EXPECT_EQ(Get("list.txt"), log);
   EXPECT_EQ(Files(), "NUMTRAP.DAT list.txt ");
+}
+
+// What is not a regular file we may write is no log: refused at once.
+TEST_F(NumtrapStart, LogThatIsNoFileIsRefused) {
+  Put("NUMTRAP.DAT", Cities(42));
+  ASSERT_EQ(mkfifo(Path("fifo.txt").c_str(), 0600), 0);
+  std::filesystem::create_directory(Path("folder.txt"));
+  Put("readonly.txt", "kept\n");
+  std::filesystem::permissions(Path("readonly.txt"), std::filesystem::perms::owner_read);
+  for (const char* name : {"fifo.txt", "folder.txt", "/dev/null", "readonly.txt"}) {
+    std::string shown;
+    for (const char* p = name; *p; ++p) shown += (*p >= 'a' && *p <= 'z') ? char(*p - 32) : *p;
+    Expect({name, "313"}, Error("Invalid File to store Numbers to:  " + shown));
+  }
+  EXPECT_EQ(Get("readonly.txt"), "kept\n");
 }
 
 TEST_F(NumtrapStart, ShortAndLongFilesAreNoFault) {
@@ -162,24 +219,40 @@ TEST_F(NumtrapStart, ShortAndLongFilesAreNoFault) {
     Put("NUMTRAP.DAT", c.cities);
     Put("DETROIT.DAT", c.local);
     NumtrapRun run = Run({"list.txt", "313", "detroit.dat"});
-    EXPECT_TRUE(Installed(run)) << c.what << ": " << run.out;
+    EXPECT_EQ(run.err, InstallFailed) << c.what;
   }
-  // Both files are only read.
   EXPECT_EQ(Get("NUMTRAP.DAT"), Cities(42));
   EXPECT_EQ(Get("DETROIT.DAT"), "");
 }
 
-TEST_F(NumtrapStart, TheSuppliedFilesLoad) {
-  std::filesystem::copy_file(std::string(NUMTRAP_BUILD_DIR) + "/NUMTRAP.DAT", Path("NUMTRAP.DAT"));
-  NumtrapRun run = Run({"list.txt", "313"});
-  EXPECT_TRUE(Installed(run)) << run.out;
-  EXPECT_EQ(Get("LIST.TXT"), Header);
+// Both exchange files are only read: read-only ones load (the installed
+// samples are read-only).
+TEST_F(NumtrapStart, ReadOnlyExchangeFilesLoad) {
+  Put("NUMTRAP.DAT", Cities(42));
+  Put("DETROIT.DAT", std::string(146, '\0'));
+  for (const char* f : {"NUMTRAP.DAT", "DETROIT.DAT"})
+    std::filesystem::permissions(Path(f), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  Expect({"list.txt", "313", "detroit.dat"}, Installs);
 }
 
-TEST_F(NumtrapStart, CityTableThatCannotBeOpened) {
+TEST_F(NumtrapStart, TheSuppliedFilesLoad) {
+  std::filesystem::copy_file(std::string(NUMTRAP_BUILD_DIR) + "/NUMTRAP.DAT", Path("NUMTRAP.DAT"));
+  Expect({"list.txt", "313"}, Installs);
+  EXPECT_EQ(Get("list.txt"), Header);
+}
+
+// A folder, a pipe or a device is no exchange file; a pipe never hangs the load.
+TEST_F(NumtrapStart, ExchangeFilesThatAreNoFiles) {
   std::filesystem::create_directory(Path("NUMTRAP.DAT"));
-  NumtrapRun run = Run({"list.txt", "313"});
-  EXPECT_EQ(run.out, Fatal("Unable to find NUMTRAP.DAT"));
+  Expect({"list.txt", "313"}, Error("Unable to find NUMTRAP.DAT"));
+  std::filesystem::remove(Path("NUMTRAP.DAT"));
+  ASSERT_EQ(mkfifo(Path("NUMTRAP.DAT").c_str(), 0600), 0);
+  Expect({"list.txt", "313"}, Error("Unable to find NUMTRAP.DAT"));
+  std::filesystem::remove(Path("NUMTRAP.DAT"));
+  Put("NUMTRAP.DAT", Cities(42));
+  ASSERT_EQ(mkfifo(Path("local.dat").c_str(), 0600), 0);
+  Expect({"list.txt", "313", "local.dat"}, Error("Invalid Local Data File:  LOCAL.DAT"));
+  Expect({"list.txt", "313", "/dev/zero"}, Error("Invalid Local Data File:  /DEV/ZERO"));
 }
 
 }  // namespace

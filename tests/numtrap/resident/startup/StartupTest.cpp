@@ -2,12 +2,17 @@
 #include "numtrap/resident/Startup.h"
 
 #include <gmock/gmock.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <utility>
 
 #include <cstring>
 #include <string>
 
 #include "numtrap/resident/Colours.h"
+#include "numtrap/popup/NumberLog.h"
 #include "numtrap/resident/Console.h"
 #include "platform/dos/DosCommandTail.h"
 #include "platform/pc/Adapter.h"
@@ -59,6 +64,8 @@ TEST(LocalDisplayName, FromThePath) {
       {"", ""},
       {"\\\\\\\\.DAT", ""},  // only backslashes before it
       {"ABCDEFGHIJKLMNOP.DAT", "IJKLMNOP"},
+      {"/HOME/ME/DETROIT.DAT", "DETROIT"},  // Linux folders
+      {"C:\\LOCAL/D.DAT", "D"},
   };
   for (const auto& c : cases) EXPECT_EQ(std::string(LocalDisplayNameOf(c.path).View()), c.name) << c.path;
 }
@@ -109,7 +116,7 @@ TEST_F(Startup, ShortLocalFileFillsWhatItHolds) {
   rec[76] = 0x02;  // 465
   Put("DETROIT.DAT", rec.substr(0, 70));  // ends before 465's byte
   LocalFilePath = "C:DETROIT.DAT";
-  LoadLocalFile();
+  LoadLocalFile("C:detroit.dat");
   EXPECT_EQ(std::string(LocalDisplayName.View()), ":DETROIT");
   EXPECT_EQ(LocalRecord.AreaCode, 313);
   EXPECT_TRUE(PrefixIn(LocalRecord, 356));
@@ -172,7 +179,8 @@ TEST_F(Startup, MainRoutineReachesTheInstallation) {
   SimKitSetNextCopyNumber(5);
   const char* argv[] = {"numtrap", "list.txt", "313", "c:local\\detroit.dat"};
   NumtrapMain(4, argv);
-  EXPECT_EQ(std::string(OutputFileName.View()), "LIST.TXT");
+  EXPECT_EQ(std::string(OutputFileName.View()), "list.txt") << "as given, for the F5 field";
+  EXPECT_EQ(std::string(LogName()), std::filesystem::current_path().string() + "/list.txt");
   EXPECT_EQ(std::string(DefaultAreaCode.View()), "313");
   EXPECT_EQ(std::string(LocalFilePath.View()), "C:LOCAL\\DETROIT.DAT");
   EXPECT_EQ(std::string(LocalDisplayName.View()), "DETROIT");
@@ -195,7 +203,7 @@ TEST_F(Startup, WithoutLocalFileItsNamesAreEmpty) {
   LocalDisplayName = "OLD";
   const char* argv[] = {"numtrap", "list.txt", "313"};
   NumtrapMain(3, argv);
-  EXPECT_EQ(std::string(OutputFileName.View()), "LIST.TXT");
+  EXPECT_EQ(std::string(OutputFileName.View()), "list.txt");
   EXPECT_TRUE(LocalFilePath.Empty());
   EXPECT_TRUE(LocalDisplayName.Empty());
   EXPECT_EQ(LocalRecord.AreaCode, 0);
@@ -203,16 +211,29 @@ TEST_F(Startup, WithoutLocalFileItsNamesAreEmpty) {
   EXPECT_EQ(SimKitInstallCalls(), 1);
 }
 
-// Output of a main routine that ends the program, from a child process.
-#define EXPECT_MAIN_EXITS(argc, argv, output)                 \
-  EXPECT_EXIT(                                                \
-      {                                                       \
-        std::fflush(stdout);                                  \
-        dup2(STDERR_FILENO, STDOUT_FILENO);                   \
-        NumtrapMain(argc, argv);                              \
-        std::exit(1);                                         \
-      },                                                      \
-      ::testing::ExitedWithCode(0), ::testing::Eq(output))
+// A main routine that ends the program, run in a child process: its status
+// and what it wrote on one stream (the other goes nowhere).
+enum class Stream { Out, Err };
+#define EXPECT_MAIN_EXITS(argc, argv, code, stream, output)        \
+  EXPECT_EXIT(                                                     \
+      {                                                            \
+        std::fflush(stdout);                                       \
+        const int nowhere = open("/dev/null", O_WRONLY);           \
+        if ((stream) == Stream::Out) {                             \
+          const int captured = dup(STDERR_FILENO);                 \
+          dup2(nowhere, STDERR_FILENO);                            \
+          dup2(captured, STDOUT_FILENO);                           \
+        } else {                                                   \
+          dup2(nowhere, STDOUT_FILENO);                            \
+        }                                                          \
+        NumtrapMain(argc, argv);                                   \
+        std::exit(99);                                             \
+      },                                                           \
+      ::testing::ExitedWithCode(code), ::testing::Eq(output))
+
+const std::string UsageText =
+    "Usage:  NUMTRAP  <drive:\\path\\filename>  <Default A_Code>  [Local Data File]\n\n"
+    "-Local Data File optional.\n";
 
 TEST_F(Startup, SecondCopyIsRefusedBeforeTheCommandLine) {
   const std::string loaded = "Num Trap 2.00  has already been loaded.\nHit Control-LeftShift-A to activate.\n";
@@ -220,33 +241,38 @@ TEST_F(Startup, SecondCopyIsRefusedBeforeTheCommandLine) {
   const char* none[] = {"numtrap"};
   const char* full[] = {"numtrap", "list.txt", "313"};
   const char* bad[] = {"numtrap", "nodir\\list.txt", "1", "2", "3"};
-  EXPECT_MAIN_EXITS(1, none, loaded);
-  EXPECT_MAIN_EXITS(3, full, loaded);
-  EXPECT_MAIN_EXITS(5, bad, loaded);
+  const char* option[] = {"numtrap", "-x"};
+  for (auto& [argc, argv] : {std::pair{1, none}, {3, full}, {5, bad}, {2, option}}) {
+    EXPECT_MAIN_EXITS(argc, argv, 0, Stream::Out, loaded) << argv[argc - 1];
+    EXPECT_MAIN_EXITS(argc, argv, 0, Stream::Err, "") << argv[argc - 1];
+  }
   EXPECT_EQ(Listing(), "");  // no log made
+}
+
+// Help and version are answered also while a copy is resident.
+TEST_F(Startup, HelpAndVersionWhateverIsResident) {
+  SimKitAddResident("NUMTRAP ", 3);
+  const char* help[] = {"numtrap", "/?"};
+  const char* version[] = {"numtrap", "--version"};
+  EXPECT_MAIN_EXITS(2, help, 0, Stream::Out, UsageText);
+  EXPECT_MAIN_EXITS(2, version, 0, Stream::Out, "Num Trap 2.00\n");
+  EXPECT_MAIN_EXITS(2, version, 0, Stream::Err, "");
 }
 
 TEST_F(Startup, OtherKitProgramsDoNotCount) {
   SimKitAddResident("NUMTRAP2", 3);
   SimKitAddResident("numtrap ", 4);
   const char* none[] = {"numtrap"};
-  EXPECT_MAIN_EXITS(1, none,
-                    "Usage:  NUMTRAP  <drive:\\path\\filename>  <Default A_Code>  [Local Data File]\n\n"
-                    "-Local Data File optional.\n");
+  EXPECT_MAIN_EXITS(1, none, 2, Stream::Err, UsageText);
+  EXPECT_MAIN_EXITS(1, none, 2, Stream::Out, "");
 }
 
 TEST_F(Startup, FailedInstallationIsReported) {
   Put("NUMTRAP.DAT", Cities(42));
   SimKitSetInstallFails(true);
   const char* argv[] = {"numtrap", "list.txt", "313"};
-  EXPECT_EXIT(
-      {
-        std::fflush(stdout);
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        NumtrapMain(3, argv);
-        std::exit(SimKitResidentCount() == 0 ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), ::testing::Eq("Num Trap 2.00  Error:  TSR Init failed.\n"));
+  EXPECT_MAIN_EXITS(3, argv, 1, Stream::Err, "Num Trap 2.00  Error:  TSR Init failed.\n");
+  EXPECT_MAIN_EXITS(3, argv, 1, Stream::Out, "");
 }
 
 }  // namespace
