@@ -72,6 +72,29 @@ TEST_F(LogFaults, FullDeviceSoundsTheToneAndLosesNothingElse) {
   EXPECT_FALSE(pane->Dead());
 }
 
+// A file-size limit (ulimit -f) that the log has reached: the save fails
+// with the refusal tone instead of killing numtrap, the log stays byte for
+// byte, and the bar and the shell carry on.
+TEST_F(LogFaults, FileSizeLimitSoundsTheToneAndKillsNothing) {
+  Load("LIST.TXT 313 DETROIT.DAT", 25, 80, "ulimit -f 1");  // one block: 512 or 1024 bytes
+  std::string log = ReadFile(Path("LIST.TXT"));
+  ASSERT_FALSE(log.empty());
+  log += std::string(2000, ' ') + "\n";  // past the limit (written from outside it)
+  WriteFile(Path("LIST.TXT"), log);
+  ShowNumbers();
+  pane->PipeTo(Path("PANE.OUT"));
+  PopUp();
+  LineSave();
+  ASSERT_TRUE(WaitUntil([&] { return ReadFile(Path("PANE.OUT")).find('\a') != std::string::npos; }))
+      << "no refusal tone\n" << pane->Dump();
+  EXPECT_TRUE(BarUp());
+  Close();
+  EXPECT_EQ(ReadFile(Path("LIST.TXT")), log);
+  pane->Shell("echo STILL-$((6*7))");
+  EXPECT_TRUE(pane->WaitFor("STILL-42")) << pane->Dump();
+  EXPECT_FALSE(FileSize(Path("EXIT")) > 0) << "numtrap ended: " << ExitText();
+}
+
 // A filesystem with room for only part of the next line: the line is not
 // left half-written; the log stays as it was, byte for byte.
 TEST_F(LogFaults, FilesystemFullInTheMiddleOfALineLeavesTheLogWhole) {

@@ -4,8 +4,8 @@
 
 namespace faults {
 
-void Pane::StartNumtrap(const std::string& dir, const std::string& args) {
-  Start(dir, "stty -g >STTY.BEFORE; env -u NUMTRAP_SOCKET SHELL=/bin/sh PS1='$ ' ENV= HOME='" + dir +
+void Pane::StartNumtrap(const std::string& dir, const std::string& args, const std::string& before) {
+  Start(dir, before + (before.empty() ? "" : "; ") + "stty -g >STTY.BEFORE; env -u NUMTRAP_SOCKET SHELL=/bin/sh PS1='$ ' ENV= HOME='" + dir +
                  "' '" + BuildDir() + "/numtrap' " + args +
                  "; echo $? >EXIT.PART; stty -g >STTY.AFTER; mv EXIT.PART EXIT; exec sleep 600");
 }
@@ -19,9 +19,9 @@ FaultTest::FaultTest() = default;
 // The pane goes first: its server has the workspace as working folder.
 FaultTest::~FaultTest() { pane.reset(); }
 
-void FaultTest::Load(const std::string& args, int rows, int cols) {
+void FaultTest::Load(const std::string& args, int rows, int cols, const std::string& before) {
   pane = std::make_unique<Pane>(rows, cols);
-  pane->StartNumtrap(dir, args);
+  pane->StartNumtrap(dir, args, before);
   ASSERT_TRUE(pane->WaitFor("Control-LeftShift-A to activate.")) << pane->Dump();
   ASSERT_TRUE(WaitPrompt()) << pane->Dump();
 }

@@ -33,7 +33,8 @@ class Pane : public e2e::Tmux {
   // dir/STTY.BEFORE, dir/STTY.AFTER and dir/EXIT record the terminal and the
   // exit status around it; the pane then stays alive (its terminal state can
   // still be read).
-  void StartNumtrap(const std::string& dir, const std::string& args);
+  // before: shell commands run first in the same shell (a ulimit, say).
+  void StartNumtrap(const std::string& dir, const std::string& args, const std::string& before = "");
 
   void Shell(const std::string& command) const { Type(command); Keys({"Enter"}); }
   pid_t PanePid() const;
@@ -47,7 +48,8 @@ class FaultTest : public ::testing::Test {
   ~FaultTest() override;
 
   std::string Path(const std::string& name) const { return dir + "/" + name; }
-  void Load(const std::string& args = "LIST.TXT 313 DETROIT.DAT", int rows = 25, int cols = 80);
+  void Load(const std::string& args = "LIST.TXT 313 DETROIT.DAT", int rows = 25, int cols = 80,
+            const std::string& before = "");
   bool WaitPrompt() const;
   void ShowNumbers();
   bool BarUp() const;
