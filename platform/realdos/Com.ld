@@ -3,7 +3,7 @@
 OUTPUT_FORMAT(elf32-i386)
 ENTRY(_start)
 
-STACK_BYTES = DEFINED(STACK_BYTES) ? STACK_BYTES : 3072;
+STACK_BYTES = 3072;  /* the stack ResidentParagraphs counts */
 
 SECTIONS
 {
