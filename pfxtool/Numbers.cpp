@@ -1,22 +1,5 @@
 #include "pfxtool/Numbers.h"
 
-namespace {
-constexpr std::int32_t Beyond = 32769;  // larger than any 16-bit magnitude
-}
-
-void DecimalFeed(DecimalScan& scan, char c) {
-  const bool first = scan.chars++ == 0;
-  if (first && (c == '+' || c == '-')) {
-    scan.negative = c == '-';
-  } else if (c >= '0' && c <= '9') {
-    scan.digits = true;
-    scan.magnitude = scan.magnitude * 10 + (c - '0');
-    if (scan.magnitude > Beyond) scan.magnitude = Beyond;
-  } else {
-    scan.invalid = true;
-  }
-}
-
 NumberRead DecimalResult(const DecimalScan& scan, std::int16_t& value) {
   if (scan.invalid || !scan.digits) return NumberRead::Invalid;
   const std::int32_t v = scan.negative ? -scan.magnitude : scan.magnitude;

@@ -18,7 +18,20 @@ struct DecimalScan {
   bool invalid = false;
   std::int32_t magnitude = 0;  // held just beyond the range: never wraps
 };
-void DecimalFeed(DecimalScan& scan, char c);
+inline constexpr std::int32_t DecimalBeyond = 32769;  // larger than any 16-bit magnitude
+// Inline: the text reader feeds every character of a long text through it.
+inline void DecimalFeed(DecimalScan& scan, char c) {
+  const bool first = scan.chars++ == 0;
+  if (first && (c == '+' || c == '-')) {
+    scan.negative = c == '-';
+  } else if (c >= '0' && c <= '9') {
+    scan.digits = true;
+    scan.magnitude = scan.magnitude * 10 + (c - '0');
+    if (scan.magnitude > DecimalBeyond) scan.magnitude = DecimalBeyond;
+  } else {
+    scan.invalid = true;
+  }
+}
 NumberRead DecimalResult(const DecimalScan& scan, std::int16_t& value);
 
 // Reads text as a whole; value is set only for Ok.

@@ -666,12 +666,18 @@ void DosTextSkipLine(DosFile& f) {
     f.taken += q - p;
     if (stop) break;
   }
-  if (DosTextAtEnd(f)) return;
-  if (DosTextGet(f) == '\r' && DosTextPeek(f) == '\n' && f.peekedBytes == 1) DosTextGet(f);
+  // the line end: CR, LF or CR LF (a Ctrl-Z or the end stays)
+  if (!Fill(f, 2) || f.buf[f.bufPos] == DosCtrlZ) return;
+  const bool cr = f.buf[f.bufPos] == '\r';
+  std::uint32_t n = 1;
+  if (cr && f.bufPos + 1 < f.bufFill && f.buf[f.bufPos + 1] == '\n') n = 2;
+  f.bufPos += n;
+  f.taken += n;
 }
 
 void DosTextSkipBlanks(DosFile& f) {
   for (;;) {
+    if (f.peekedBytes == 1) f.peekedBytes = 0;  // an ASCII character: the buffer says the same
     if (!f.peekedBytes) {  // blank ASCII bytes straight from the buffer
       while (f.bufPos < f.bufFill && f.buf[f.bufPos] <= ' ' && f.buf[f.bufPos] != 0 &&
              f.buf[f.bufPos] != DosCtrlZ) {
@@ -689,6 +695,7 @@ void DosTextSkipBlanks(DosFile& f) {
 std::size_t DosTextWordPiece(DosFile& f, char* out, std::size_t cap) {
   std::size_t n = 0;
   while (n < cap) {
+    if (f.peekedBytes == 1) f.peekedBytes = 0;  // an ASCII character: the buffer says the same
     if (!f.peekedBytes) {  // ASCII word bytes straight from the buffer
       while (n < cap && f.bufPos < f.bufFill && f.buf[f.bufPos] > ' ' && f.buf[f.bufPos] < 0x80) {
         out[n++] = static_cast<char>(f.buf[f.bufPos++]);
