@@ -78,10 +78,12 @@ TEST_F(DosBoxResident, ABystanderOnTheClockKeepsTheCopyWithItsHotKeyDead) {
   EXPECT_EQ(RowOf(s, "Num Trap 2.00  has been removed from memory"), 0);
 }
 
-TEST_F(DosBoxResident, PopsUpFromDosIdleWhileDosIsBusy) {
-  Script("A.TXT", {"SHOW SCREEN.TXT", "KEYS ESC", "HOTIDLE"});
+TEST_F(DosBoxResident, PopsUpFromDosIdleWhileDosIsBusyAndDropsWithoutASafeMoment) {
+  Script("A.TXT", {"SHOW SCREEN.TXT", "KEYS ESC", "HOTIDLE", "HOTBUSY", "STATUS"});
   ASSERT_TRUE(Run(DosLines({"@echo off", "NUMTRAP log.txt 313", "TESTDRV A.TXT A"})));
-  EXPECT_EQ(DriverLog("A"), (std::vector<std::string>{"HOT taken", "PENDING while InDOS", "POPUP done"}));
+  EXPECT_EQ(DriverLog("A"), (std::vector<std::string>{"HOT taken", "PENDING while InDOS", "POPUP done",
+                                                      "HOT taken", "DROPPED", "STATUS 0"}));
+  EXPECT_EQ(SnapCount("A"), 1) << "the dropped activation read no key";
   const Snapshot bar = Snap("A", 1);
   EXPECT_EQ(bar.Text(25, 23, 58), StatusText("313", "None")) << ScreenText(bar);
 }

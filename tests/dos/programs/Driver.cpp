@@ -5,7 +5,8 @@
 //   MODE n           set video mode n (hex);  ROWS50  the VGA's 8x8 font, 50 rows
 //   KEYS ...         queue keys for the pop-up: names (ENTER, F10, ALTX, ...) or "text"
 //   HOT | HOTIDLE    the hot key through INT 15h AH=4Fh, then wait until the
-//                    copy is idle; HOTIDLE waits in INT 28h with InDOS set
+//                    copy is idle; HOTIDLE waits in INT 28h with InDOS set;
+//                    HOTBUSY keeps InDOS set and waits for the kit to drop it
 //   SNAP             snapshot the screen now
 //   WAITGONE [t]     wait until the copy no longer answers (removed), t ticks at most
 //   STATUS           log the copy's status word
@@ -154,6 +155,20 @@ void Hot(bool viaIdle) {
   if (viaIdle) SetFarByte(dos.es, std::uint16_t(dos.ebx), 0);
 }
 
+// HOTBUSY: DOS stays busy (InDOS 1) and never idle, so no safe moment
+// comes: the kit must drop the activation by itself.
+void HotWhileBusy() {
+  IntRegs dos;
+  dos.eax = 0x3400;
+  Intr(0x21, dos);
+  SetFarByte(dos.es, std::uint16_t(dos.ebx), 1);
+  Log(PressHotKey() ? "HOT taken" : "HOT passed");
+  const std::uint16_t start = Ticks();
+  while (Busy() && std::uint16_t(Ticks() - start) < WaitTicks) asm volatile("sti\n\thlt");
+  Log(Busy() ? "STILL pending" : "DROPPED");
+  SetFarByte(dos.es, std::uint16_t(dos.ebx), 0);
+}
+
 // Until the copy no longer answers, at most the given ticks.
 void WaitGone(std::uint16_t ticks) {
   const std::uint16_t start = Ticks();
@@ -270,6 +285,7 @@ void Run(std::string_view line) {
   }
   if (cmd == "HOT") return Hot(false);
   if (cmd == "HOTIDLE") return Hot(true);
+  if (cmd == "HOTBUSY") return HotWhileBusy();
   if (cmd == "SNAP") return Snapshot(0);
   if (cmd == "WAITGONE") return WaitGone(w.n > 1 ? std::uint16_t(Number(w.w[1], 10)) : WaitTicks);
   if (cmd == "STATUS") {
