@@ -176,7 +176,8 @@ void ScreenModel::Impl::ResizeTo(int r, int c) {
     grid.gen.assign(size_t(r), generation + 1);
     grid.used.assign(size_t(r), uint16_t(c));
     grid.dirty.assign(size_t(r), uint16_t(c));
-    grid.saved.row = std::clamp(grid.saved.row - from + down, 0, r - 1);
+    const int shift = grid.saved.valid ? down - from : -from;  // a saved cursor follows its row
+    grid.saved.row = std::clamp(grid.saved.row + shift, 0, r - 1);
     grid.saved.col = std::min(grid.saved.col, c - 1);
     grid.saved.pendingWrap = false;
   }

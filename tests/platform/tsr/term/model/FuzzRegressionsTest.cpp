@@ -22,5 +22,20 @@ TEST(FuzzRegressions, OriginModeSavedCursorAndRegionRoundTrip) {
   EXPECT_EQ(copy.GetSavedCursor(), m.GetSavedCursor());
 }
 
+// Found by fuzz_term_model: rows pushed off by a shrink came back on a grow and
+// moved the saved cursor down with them even though nothing was ever saved; the
+// serialised screen then rebuilt a different (unused) saved cursor.
+TEST(FuzzRegressions, GrowBackLeavesAnUnusedSavedCursorAlone) {
+  ScreenModel m(24, 80);
+  m.Feed("\x1b[24;20Hx");
+  m.Resize(2, 60);
+  m.Resize(16, 6);
+  EXPECT_EQ(m.GetSavedCursor(), SavedCursor{});
+  ScreenModel copy(16, 6);
+  copy.Feed(m.SerializeScreen());
+  EXPECT_EQ(copy.GetSavedCursor(), m.GetSavedCursor());
+  EXPECT_EQ(copy.GetCursor(), m.GetCursor());
+}
+
 }  // namespace
 }  // namespace termmodel
