@@ -22,6 +22,16 @@ class LogFaults : public FaultTest {
  protected:
   // F10 on the highlighted number: a line save that keeps the bar up.
   void LineSave() { pane->Keys({"F10"}); }
+  // A line save that fails: the refusal tone sounds, the bar stays up; then Esc.
+  void RefusedLineSave() {
+    pane->PipeTo(Path("PANE.OUT"));
+    PopUp();
+    LineSave();
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(Path("PANE.OUT")).find('\a') != std::string::npos; }))
+        << "no refusal tone\n" << pane->Dump();
+    EXPECT_TRUE(BarUp());
+    Close();
+  }
 };
 
 TEST_F(LogFaults, DeletedWhileResidentIsMadeAgainWithoutHeader) {
@@ -48,13 +58,7 @@ TEST_F(LogFaults, FullDeviceSoundsTheToneAndLosesNothingElse) {
   ASSERT_EQ(symlink("/dev/full", Path("FULL.TXT").c_str()), 0);
   ShowNumbers();
   const auto screen = pane->Screen();
-  pane->PipeTo(Path("PANE.OUT"));
-  PopUp();
-  LineSave();
-  ASSERT_TRUE(WaitUntil([&] { return ReadFile(Path("PANE.OUT")).find('\a') != std::string::npos; }))
-      << "no refusal tone\n" << pane->Dump();
-  EXPECT_TRUE(BarUp());
-  Close();
+  RefusedLineSave();
   EXPECT_EQ(pane->Screen(), screen);
 
   // F5 to a working log: the next save lands there with its header
@@ -82,13 +86,7 @@ TEST_F(LogFaults, FileSizeLimitSoundsTheToneAndKillsNothing) {
   log += std::string(2000, ' ') + "\n";  // past the limit (written from outside it)
   WriteFile(Path("LIST.TXT"), log);
   ShowNumbers();
-  pane->PipeTo(Path("PANE.OUT"));
-  PopUp();
-  LineSave();
-  ASSERT_TRUE(WaitUntil([&] { return ReadFile(Path("PANE.OUT")).find('\a') != std::string::npos; }))
-      << "no refusal tone\n" << pane->Dump();
-  EXPECT_TRUE(BarUp());
-  Close();
+  RefusedLineSave();
   EXPECT_EQ(ReadFile(Path("LIST.TXT")), log);
   pane->Shell("echo STILL-$((6*7))");
   EXPECT_TRUE(pane->WaitFor("STILL-42")) << pane->Dump();

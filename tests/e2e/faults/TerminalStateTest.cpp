@@ -75,7 +75,8 @@ void ModesThenWait(PtyTerminal& t) {
 struct ExitPath {
   const char* name;
   void (*end)(PtyTerminal&);
-  int signal;  // numtrap dies of it; 0: exits
+  int signal;  // numtrap dies of it; 0: exits with the shell's status
+  int code = 0;
 };
 
 void Kill(PtyTerminal& t, int sig) {
@@ -84,16 +85,16 @@ void Kill(PtyTerminal& t, int sig) {
 }
 
 const ExitPath kPaths[] = {
-    {"EndOfShell", [](PtyTerminal& t) { t.Shell(ChildModes + "; exit"); }, 0},
+    {"EndOfShell", [](PtyTerminal& t) { t.Shell(ChildModes + "; exit 3"); }, 0, 3},
     {"AltXThenExit",
      [](PtyTerminal& t) {
        t.Send(HotKey);
        ASSERT_TRUE(t.WaitUntil([&] { return BarUp(t); })) << t.Dump();
        t.Send("\x1bx");
        ASSERT_TRUE(t.WaitFor("has been removed from memory")) << t.Dump();
-       t.Shell(ChildModes + "; exit");
+       t.Shell(ChildModes + "; exit 5");
      },
-     0},
+     0, 5},
     {"Terminate", [](PtyTerminal& t) { Kill(t, SIGTERM); }, SIGTERM},
     {"Hangup", [](PtyTerminal& t) { Kill(t, SIGHUP); }, SIGHUP},
     {"TerminateWithTheBarUp",
@@ -135,7 +136,8 @@ TEST_P(TerminalState, GivenBackAsBeforeTheLoad) {
     EXPECT_TRUE(WIFSIGNALED(t.Status()) && WTERMSIG(t.Status()) == path.signal)
         << "status " << std::hex << t.Status();
   } else {
-    EXPECT_TRUE(WIFEXITED(t.Status())) << "status " << std::hex << t.Status();
+    EXPECT_TRUE(WIFEXITED(t.Status()) && WEXITSTATUS(t.Status()) == path.code)
+        << "status " << std::hex << t.Status();
   }
   for (const StateCheck& c : kChecks) EXPECT_TRUE(c.ok(t.Model())) << c.what;
   EXPECT_TRUE(SameMode(t.ModeBefore(), t.ModeNow())) << "termios";
