@@ -40,8 +40,10 @@ constexpr ModeInfo kModes[6] = {
     {"Area Code:", 12, true, false, true, false, 4},
     {"Default Area Code:", 12, true, false, true, false, 4},
     {"Number:", 12, false, false, false, true, 11},
-    {"Output File:", 1, true, true, true, false, 0},
-    {"Local File:", 1, true, true, true, false, 0},
+    // a file name keeps its letters as typed: a new file is made under that
+    // name, and lookups ignore case anyway
+    {"Output File:", 1, true, false, true, false, 0},
+    {"Local File:", 1, true, false, true, false, 0},
 };
 
 // The field while it is open.

@@ -119,9 +119,9 @@ TEST_F(Numtrap, OutputFileAndDefaultAreaCode) {
   tm->Keys({"Enter"});
   ASSERT_TRUE(tm->WaitForRow(25, "F1-Help")) << tm->Dump();
   tm->Keys({"F10"});
-  ASSERT_TRUE(WaitUntil([&] { return ws.Read("OTHER.TXT").find("313-225-0199") != std::string::npos; }))
+  ASSERT_TRUE(WaitUntil([&] { return ws.Read("other.txt").find("313-225-0199") != std::string::npos; }))
       << tm->Dump();
-  EXPECT_EQ(ws.Read("OTHER.TXT").rfind("Number       Loc/Nwk", 0), 0u);
+  EXPECT_EQ(ws.Read("other.txt").rfind("Number       Loc/Nwk", 0), 0u);
   Close();
   // the new default stays for the next activation
   PopUp();

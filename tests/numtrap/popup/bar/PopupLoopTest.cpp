@@ -268,9 +268,9 @@ TEST_F(Bar, OutputFileUntilItCanBeOpened) {
   // the field came back after the name that cannot be created
   const popuptest::Frame& again = At(18);
   EXPECT_EQ(again.bar.substr(0, 27), "Output File:NO\\SUCH\\DIR.TXT");
-  EXPECT_EQ(OutputFileName.View(), "NEW.TXT");
-  EXPECT_EQ(Get("NEW.TXT").substr(0, 79), LogHeaderLine1);
-  EXPECT_EQ(LogLines("NEW.TXT"),
+  EXPECT_EQ(OutputFileName.View(), "new.txt");
+  EXPECT_EQ(Get("new.txt").substr(0, 79), LogHeaderLine1);
+  EXPECT_EQ(LogLines("new.txt"),
             std::vector<std::string>{"313-555-1234 ! DETRO* Detroit BBS       The Board"});
   EXPECT_TRUE(LogLines("LIST.TXT").empty());
 }
@@ -278,7 +278,7 @@ TEST_F(Bar, OutputFileUntilItCanBeOpened) {
 TEST_F(Bar, OutputFileEscKeepsTheName) {
   Run("{HotKey}{F5}other{Esc}{Esc}");
   EXPECT_EQ(OutputFileName.View(), "LIST.TXT");
-  EXPECT_FALSE(std::filesystem::exists(Path("OTHER")));
+  EXPECT_FALSE(std::filesystem::exists(Path("other")));
 }
 
 TEST_F(Bar, DefaultAreaCodeRedrawsASevenDigitNumber) {
@@ -343,8 +343,8 @@ TEST_F(NoNumbers, HelpAndTheSettingsWorkOnce) {
   Run("{HotKey}{F6}909{Enter}");
   EXPECT_EQ(DefaultAreaCode.View(), "909");
   Run("{HotKey}{F5}log2.txt{Enter}");
-  EXPECT_EQ(OutputFileName.View(), "LOG2.TXT");
-  EXPECT_TRUE(std::filesystem::exists(Path("LOG2.TXT")));
+  EXPECT_EQ(OutputFileName.View(), "log2.txt");
+  EXPECT_TRUE(std::filesystem::exists(Path("log2.txt")));
   EXPECT_EQ(popuptest::WholeScreen(), before);
   EXPECT_EQ(SimKitActivations(), 3);
 }

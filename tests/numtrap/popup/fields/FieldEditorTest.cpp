@@ -71,12 +71,13 @@ const FieldCase Cases[] = {
     {"an eleventh digit is cut", Num, true, 10, 19, "5", "5512345678{Enter}", "5551234567", 31, false},
     {"cursor skips the first hyphen", Num, true, 10, 19, "", "123{Esc}", "", 23, true},
     {"cursor skips the second hyphen", Num, true, 10, 19, "", "123456{Esc}", "", 27, true},
-    // modes 4 and 5: upper-cased, the first character clears, Enter always
-    {"output file typed", Out, false, 60, 13, "LIST.TXT", "c:\\new.txt{Enter}", "C:\\NEW.TXT", 23, false},
+    // modes 4 and 5: letters as typed (a new file takes the name so), the
+    // first character clears, Enter always
+    {"output file typed", Out, false, 60, 13, "LIST.TXT", "c:\\New.txt{Enter}", "c:\\New.txt", 23, false},
     {"output file kept", Out, false, 60, 13, "LIST.TXT", "{Enter}", "LIST.TXT", 13, false},
-    {"output file extended", Out, false, 60, 13, "LIST.TXT", "{End}x{Enter}", "LIST.TXTX", 22, false},
+    {"output file extended", Out, false, 60, 13, "LIST.TXT", "{End}x{Enter}", "LIST.TXTx", 22, false},
     {"output file Esc", Out, false, 60, 13, "LIST.TXT", "new{Esc}", "LIST.TXT", 16, true},
-    {"local file", Loc, false, 60, 13, "", "a.dat{Enter}", "A.DAT", 18, false},
+    {"local file", Loc, false, 60, 13, "", "a.dat{Enter}", "a.dat", 18, false},
 };
 
 struct CursorLog {

@@ -229,6 +229,9 @@ TEST_F(NumberLog, LinesHoldNoControlBytes) {
   LogHolds(true, "");
   AppendLogLine("313-555-1234", false, true, "D\x1b\x0a", "x");
   EXPECT_EQ(Get("LIST.TXT"), "313-555-1234   D\u2190\u25d9  x\n");
+  LogHolds(true, "");
+  AppendLogLine("313-555-1234", true, true, "M\x81NCHEN", "Caf\x82");  // code page 437 city code
+  EXPECT_EQ(Get("LIST.TXT"), "313-555-1234 ! M\u00fcNCH* Caf\u00e9\n") << "five characters, not bytes";
 }
 
 // Copies of NUMTRAP saving to one log at once: every line arrives whole.
