@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/dos/DirectoryEntries.h"
 #include "platform/dos/DosConsole.h"
 #include "platform/dos/DosNames.h"
 #include "platform/dos/DosTestSwitches.h"
@@ -282,18 +283,10 @@ long TemporaryOwner(const char* name) {
 void RemoveStaleTemporaries(int dir) {
   const int list = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (list < 0) return;  // a folder we may only enter
-  alignas(8) char buf[4096];
-  for (;;) {
-    const ssize_t n = getdents64(list, buf, sizeof buf);
-    if (n <= 0) break;
-    for (ssize_t off = 0; off < n;) {
-      const auto* d = reinterpret_cast<const struct dirent64*>(buf + off);
-      off += d->d_reclen;
-      const long pid = TemporaryOwner(d->d_name);
-      if (pid && pid != getpid() && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-        unlinkat(dir, d->d_name, 0);
-    }
-  }
+  ForEachEntry(list, [&](const char* name) {
+    const long pid = TemporaryOwner(name);
+    if (pid && pid != getpid() && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) unlinkat(dir, name, 0);
+  });
   close(list);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/dos/DosNames.h"
 
+#include "platform/dos/DirectoryEntries.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,20 +38,12 @@ bool FindEntry(int dir, std::string_view name, char (&found)[256]) {
   Copy(found, name);
   struct stat st;
   if (fstatat(dir, found, &st, AT_SYMLINK_NOFOLLOW) == 0) return true;
-  if (lseek(dir, 0, SEEK_SET) < 0) return false;  // also fails on O_PATH handles
   bool any = false;
-  alignas(8) char buf[4096];
-  for (;;) {
-    const ssize_t n = getdents64(dir, buf, sizeof buf);
-    if (n <= 0) break;
-    for (ssize_t off = 0; off < n;) {
-      const auto* d = reinterpret_cast<const struct dirent64*>(buf + off);
-      off += d->d_reclen;
-      if (!SameIgnoringCase(name, d->d_name)) continue;
-      if (!any || std::strcmp(d->d_name, found) < 0) std::strcpy(found, d->d_name);
-      any = true;
-    }
-  }
+  ForEachEntry(dir, [&](const char* entry) {
+    if (!SameIgnoringCase(name, entry)) return;
+    if (!any || std::strcmp(entry, found) < 0) std::strcpy(found, entry);
+    any = true;
+  });
   return any;
 }
 

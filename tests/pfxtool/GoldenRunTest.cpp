@@ -14,16 +14,6 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-std::string Dat(int area, std::string_view city, const std::vector<int>& prefixes) {
-  PrefixRecord r;
-  r.AreaCode = static_cast<std::int16_t>(area);
-  r.CityCode = city;
-  for (int p : prefixes) AddPrefix(r, p);
-  std::uint8_t block[LocalFormSize];
-  EncodeLocalForm(r, block);
-  return std::string(reinterpret_cast<const char*>(block), sizeof block);
-}
-
 std::vector<int> Range(int from, int count) {
   std::vector<int> v;
   for (int i = 0; i < count; ++i) v.push_back(from + i);

@@ -17,16 +17,6 @@ namespace {
 
 using PfxLinux = TempDirTest;
 
-std::string Dat(int area, std::string_view city, const std::vector<int>& prefixes) {
-  PrefixRecord r;
-  r.AreaCode = static_cast<std::int16_t>(area);
-  r.CityCode = city;
-  for (int p : prefixes) AddPrefix(r, p);
-  std::uint8_t block[LocalFormSize];
-  EncodeLocalForm(r, block);
-  return std::string(reinterpret_cast<const char*>(block), sizeof block);
-}
-
 const std::string Detroit = Dat(313, "DETROIT", {325, 356, 465});
 const std::string DetroitText = "313 DETROIT\r\n325\r\n356\r\n465\r\n";
 

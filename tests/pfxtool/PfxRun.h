@@ -15,7 +15,20 @@
 #include <string>
 #include <vector>
 
+#include "common/PrefixRecord.h"
+
 extern char** environ;
+
+// The 146 bytes of a local data file.
+inline std::string Dat(int area, std::string_view city, const std::vector<int>& prefixes) {
+  PrefixRecord r;
+  r.AreaCode = static_cast<std::int16_t>(area);
+  r.CityCode = city;
+  for (int p : prefixes) AddPrefix(r, p);
+  std::uint8_t block[LocalFormSize];
+  EncodeLocalForm(r, block);
+  return std::string(reinterpret_cast<const char*>(block), sizeof block);
+}
 
 struct PfxResult {
   std::string out;   // standard output
