@@ -91,6 +91,17 @@ bool DosBoxTest::Run(const std::string& batch, const std::string& machine) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// DOSBox makes the file of a redirection even when IF skips the command:
+// what the file holds tells.
+std::string DosBoxTest::KeepErrorLevel(const std::string& file) {
+  return "if errorlevel 1 echo 1 >> " + file + "\r\nif errorlevel 2 echo 2 >> " + file;
+}
+
+int DosBoxTest::ErrorLevel(const std::string& file) const {
+  const std::string text = Get(file);
+  return text.find('2') != std::string::npos ? 2 : text.find('1') != std::string::npos ? 1 : 0;
+}
+
 Snapshot DosBoxTest::Snap(const std::string& prefix, int n) const {
   char number[12];
   std::snprintf(number, sizeof number, "%03d", n);

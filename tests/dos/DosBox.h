@@ -26,6 +26,10 @@ class DosBoxTest : public ::testing::Test {
   // "cga", "hercules", "ega"); false when DOSBox did not finish in time.
   bool Run(const std::string& batch, const std::string& machine = "vgaonly");
 
+  // Batch lines that leave in the file what ERRORLEVEL the last program
+  // ended with (0, 1 or 2), and the reading of that file.
+  static std::string KeepErrorLevel(const std::string& file);
+  int ErrorLevel(const std::string& file) const;
   // Snapshot n (from 1) and the log of the driver run with this prefix.
   Snapshot Snap(const std::string& prefix, int n) const;
   std::vector<std::string> DriverLog(const std::string& prefix) const;

@@ -53,18 +53,24 @@ class DosBoxPfxtool : public DosBoxTest {};
 TEST_F(DosBoxPfxtool, EveryCommandOnTheSampleData) {
   Install("PFXTOOL.COM");
   Put("DETROIT.TXT", DetroitText);
+  const std::string cities(142 * 42, '\x01');  // a city table: no local data file
+  Put("CITIES.DAT", cities);
   ASSERT_TRUE(Run(DosLines({
       "@echo off",
-      "PFXTOOL c detroit.txt detroit.dat > C.OUT",
+      "PFXTOOL c detroit.txt detroit.dat > C.OUT", KeepErrorLevel("C.RC"),
       "copy DETROIT.DAT MADE.DAT > NUL",
       "PFXTOOL -p DETROIT.DAT > P.OUT",
       "PFXTOOL /a detroit.dat 201 999 356 > A.OUT",
       "copy DETROIT.DAT ADDED.DAT > NUL",
       "PFXTOOL r DETROIT.DAT 999 150 > R.OUT",
       "PFXTOOL t DETROIT.DAT back.txt > T.OUT",
-      "PFXTOOL a DETROIT.DAT 356 abc > BAD.OUT",
+      "PFXTOOL a DETROIT.DAT 356 abc > BAD.OUT", KeepErrorLevel("BAD.RC"),
       "PFXTOOL a NONE.DAT 356 > NONE.OUT",
-      "PFXTOOL x > USAGE.OUT",
+      "PFXTOOL x > USAGE.OUT", KeepErrorLevel("USAGE.RC"),
+      "copy MADE.DAT LIST.DAT > NUL",
+      "PFXTOOL a LIST.DAT 224,225 999 > COMMA.OUT",
+      "PFXTOOL a CITIES.DAT 224 > CITY.OUT",
+      "PFXTOOL c MADE.DAT SWAP.DAT > SWAP.OUT",
   })));
 
   EXPECT_EQ(Get("MADE.DAT"), LinuxPfxtool({"c", "detroit.txt", "detroit.dat"}, DetroitText,
@@ -88,6 +94,14 @@ TEST_F(DosBoxPfxtool, EveryCommandOnTheSampleData) {
   EXPECT_EQ(Get("BAD.OUT"), Banner + DosLines({"", "Invalid Prefixes", "", ""}));
   EXPECT_EQ(Get("NONE.OUT"), Banner + DosLines({"", "Invalid Data File.", "", ""}));
   EXPECT_FALSE(Has("NONE.DAT"));
+  EXPECT_EQ(Get("COMMA.OUT").substr(Banner.size(), 26), DosLines({"224 225 325 356 465 999 "}));
+  EXPECT_EQ(Get("CITY.OUT"), Banner + DosLines({"", "Invalid Data File.", "", ""}));
+  EXPECT_EQ(Get("CITIES.DAT"), cities) << "a city table is never cut to one record";
+  EXPECT_EQ(Get("SWAP.OUT"), Banner + DosLines({"", "Invalid Input File.", "", ""}));
+  EXPECT_FALSE(Has("SWAP.DAT"));
+  EXPECT_EQ(ErrorLevel("C.RC"), 0);
+  EXPECT_EQ(ErrorLevel("BAD.RC"), 1);
+  EXPECT_EQ(ErrorLevel("USAGE.RC"), 2);
   EXPECT_EQ(Get("USAGE.OUT").substr(0, Banner.size() + 66),
             Banner + "Usage:  PFXTOOL  <Command>  <Filename1>  [Filename2]  [Prefixes]\r\n");
 }

@@ -28,8 +28,8 @@ TEST_F(DosBoxResident, BannerRefusalUnloadAndReload) {
   Script("A.TXT", {"SNAP", "MEM"});
   Script("B.TXT", {"SNAP", "KEYS ALTX", "HOT", "WAITGONE", "SNAP", "MEM"});
   ASSERT_TRUE(Run(DosLines({"@echo off", "TESTDRV M.TXT M", "NUMTRAP log.txt 313 detroit.dat",
-                            "if errorlevel 1 echo 1 >> RC.TXT", "TESTDRV A.TXT A", "NUMTRAP",
-                            "if errorlevel 1 echo 1 >> RC.TXT", "TESTDRV B.TXT B", "NUMTRAP log.txt 313",
+                            KeepErrorLevel("RC.TXT"), "TESTDRV A.TXT A", "NUMTRAP",
+                            KeepErrorLevel("RC.TXT"), "TESTDRV B.TXT B", "NUMTRAP log.txt 313",
                             "TESTDRV A.TXT C"})));
   // the copy's whole memory, program and environment, is free again
   const std::vector<std::string> free = DriverLog("M");
@@ -53,7 +53,7 @@ TEST_F(DosBoxResident, BannerRefusalUnloadAndReload) {
   const int line = RowOf(refused, "Num Trap 2.00  has already been loaded.");
   ASSERT_NE(line, 0) << ScreenText(refused);
   EXPECT_EQ(refused.Text(line + 1, 1, 36), "Hit Control-LeftShift-A to activate.");
-  EXPECT_EQ(Get("RC.TXT").find('1'), std::string::npos) << "resident and already loaded end with 0";
+  EXPECT_EQ(ErrorLevel("RC.TXT"), 0) << "resident and already loaded end with 0";
 
   EXPECT_EQ(DriverLog("B"), (std::vector<std::string>{"HOT taken", "POPUP done", "GONE", free[0]}));
   const Snapshot removed = Snap("B", 3);

@@ -35,8 +35,8 @@ TEST_F(DosBoxStartup, EachFailureHasItsMessageAndNothingStaysResident) {
   for (const Failure& f : failures) {
     const std::string rc = "RC" + std::to_string(++n) + ".TXT";
     if (std::string(f.name) == "NoCityTable") batch.push_back("del NUMTRAP.DAT");
-    batch.insert(batch.end(), {"cls", std::string("NUMTRAP ") + f.args, "if errorlevel 1 echo 1 >> " + rc,
-                               "if errorlevel 2 echo 2 >> " + rc, "TESTDRV S.TXT S" + std::to_string(n)});
+    batch.insert(batch.end(), {"cls", std::string("NUMTRAP ") + f.args, KeepErrorLevel(rc),
+                               "TESTDRV S.TXT S" + std::to_string(n)});
   }
   batch.push_back("TESTDRV R.TXT R");
   std::string text;
@@ -54,6 +54,7 @@ TEST_F(DosBoxStartup, EachFailureHasItsMessageAndNothingStaysResident) {
       EXPECT_EQ(s.Chars(int(i) + 1), want) << ScreenText(s);
     }
     EXPECT_EQ(s.Attr(2, 1), 0x07) << "in the console's attribute";
+    EXPECT_EQ(ErrorLevel("RC" + std::to_string(n) + ".TXT"), f.status);
   }
   EXPECT_EQ(DriverLog("R"), (std::vector<std::string>{"STATUS -"})) << "no copy is resident";
   EXPECT_EQ(Get("LIST.TXT").substr(0, 7), "Number ") << "the log made before the later failure stays";
