@@ -21,6 +21,8 @@ unset NUMTRAP_DEMO_SHELL
 clear
 cat SCREEN.TXT
 printf '\033[7m Ctrl+Shift+A (or Ctrl+\\) pops up NUMTRAP, Esc closes it, Alt-X unloads it. \033[0m\n'
+echo "The numbers you save go to $NUMTRAP_DEMO_LOG; exit ends the demo."
+unset NUMTRAP_DEMO_LOG
 exec "$SHELL"
 SHELL
 chmod +x "$demo/demo-shell"
@@ -36,7 +38,7 @@ else
 fi
 cd "$demo"
 status=0
-NUMTRAP_DEMO_SHELL="${SHELL:-/bin/sh}" SHELL="$demo/demo-shell" \
+NUMTRAP_DEMO_LOG="$log" NUMTRAP_DEMO_SHELL="${SHELL:-/bin/sh}" SHELL="$demo/demo-shell" \
   "$build/numtrap" NUMBERS.TXT 313 DETROIT.DAT || status=$?
 if [ -f "$log" ]; then
   echo "NUMTRAP has ended; the numbers saved so far, in $log:"
