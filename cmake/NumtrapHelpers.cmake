@@ -9,7 +9,7 @@ endfunction()
 # A part of the tree that needs a library: OPTION is ON (the library is
 # required), OFF, or AUTO (built when find_package finds the library).
 # Sets RESULT to TRUE or FALSE.
-#   numtrap_optional_part(NUMTRAP_TESTS GTest "GoogleTest" _build_tests)
+#   numtrap_optional_part(NUMTRAP_TESTS GTest "GoogleTest" NUMTRAP_BUILD_TESTS)
 macro(numtrap_optional_part option package what result)
   string(TOUPPER "${${option}}" _want)
   set(${result} FALSE)

@@ -9,7 +9,7 @@ if(EXISTS /usr/include/x86_64-linux-gnu/gnu/stubs-32.h OR EXISTS /usr/include/gn
     SOURCE_DIR ${PROJECT_SOURCE_DIR}/platform/realdos
     BINARY_DIR ${NUMTRAP_DOS_DIR}
     CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/platform/realdos/Toolchain.cmake
-               -DCMAKE_BUILD_TYPE=MinSizeRel -DNUMTRAP_DOS_TESTS=${NUMTRAP_TESTS}
+               -DCMAKE_BUILD_TYPE=MinSizeRel -DNUMTRAP_DOS_TESTS=${NUMTRAP_BUILD_TESTS}
     BUILD_ALWAYS ON
     INSTALL_COMMAND "")
 endif()
