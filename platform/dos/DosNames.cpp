@@ -109,7 +109,7 @@ void DosReleasePath(DosPath& path) {
 
 bool DosSetCurrentFolder(std::string_view folder) {
   if (folder.size() >= sizeof gFolder || folder.find('\0') != std::string_view::npos) return false;
-  std::memcpy(gFolder, folder.data(), folder.size());
+  if (!folder.empty()) std::memcpy(gFolder, folder.data(), folder.size());  // an empty view may hold no pointer
   gFolder[folder.size()] = '\0';
   return true;
 }
