@@ -20,9 +20,9 @@ std::string ForegroundFolder(int master) {
 }
 
 void FollowForegroundFolder(int master) {
-  if (!DosSetCurrentFolder(ForegroundFolder(master))) DosSetCurrentFolder({});
+  if (!DosSetCurrentFolder(ForegroundFolder(master))) DosSetCurrentFolder("");
 }
 
-void ForgetForegroundFolder() { DosSetCurrentFolder({}); }
+void ForgetForegroundFolder() { DosSetCurrentFolder(""); }
 
 }  // namespace termhost

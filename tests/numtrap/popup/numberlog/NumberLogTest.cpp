@@ -29,12 +29,12 @@ class NumberLog : public TempDirTest {
     ResetNumberLog();
     SimKitReset();
     FsHooksReset();
-    DosSetCurrentFolder({});
+    DosSetCurrentFolder("");
     OutputFileName = "LIST.TXT";
   }
   void TearDown() override {
     FsHooksReset();
-    DosSetCurrentFolder({});
+    DosSetCurrentFolder("");
     TempDirTest::TearDown();
   }
   // LIST.TXT opened as the log, then given these contents (or removed).
