@@ -30,7 +30,7 @@ bool Empty(const char* s) { return s == nullptr || *s == '\0'; }
 
 // Terminals whose version answer tells they take modifyOtherKeys, which the
 // host turns on while relaying.
-constexpr std::string_view ReportingTerminals[] = {"XTerm(", "WezTerm", "mintty", "iTerm2"};
+constexpr std::string_view ReportingTerminals[] = {"XTerm(", "WezTerm", "mintty", "iTerm2", "foot("};
 
 // Length of the escape sequence at s[0] (ESC ...), 0 when it is cut off.
 std::size_t SequenceLength(std::string_view s) {

@@ -65,7 +65,8 @@ TEST(HotKeyHint, WhichTerminalsReportTheKey) {
     bool reports;
   } cases[] = {
       {true, "", true},          {false, "XTerm(379)", true}, {false, "WezTerm 20240203", true},
-      {false, "tmux 3.3a", false}, {false, "kitty(0.26.5)", false}, {false, "", false},
+      {false, "foot(1.13.1)", true}, {false, "tmux 3.3a", false}, {false, "kitty(0.26.5)", false},
+      {false, "", false},
   };
   for (const Case& c : cases) {
     HintAnswers a;
