@@ -101,6 +101,7 @@ fi
 bin="$root/usr/bin"
 share="$root/usr/share/numtrap"
 chmod -R a-w "$share"
+touch "$work/installed"   # nothing under $share may change after this
 home="$work/home"
 mkdir "$home" && chown "$uid" "$home" && chmod 700 "$home"
 chmod 755 "$root"
@@ -108,10 +109,9 @@ run() { as_user env -i HOME="$home" PATH="$bin:/usr/bin:/bin" TERM=xterm "$@"; }
 cd "$home"
 run pfxtool >out.txt 2>&1 || true
 grep -q "Local Data File Initializer for Num Trap 2.00" out.txt || fail "pfxtool banner: $(cat out.txt)"
-cp "$share/DETROIT.DAT" "$share/NUMTRAP.DAT" . && chmod u+w DETROIT.DAT NUMTRAP.DAT && chown "$uid" DETROIT.DAT NUMTRAP.DAT
-run pfxtool p DETROIT.DAT >out.txt 2>&1 || fail "pfxtool p on the read-only sample: $(cat out.txt)"
+run pfxtool p "$share/DETROIT.DAT" >out.txt 2>&1 || fail "pfxtool p on the read-only sample: $(cat out.txt)"
 grep -q "Prefixes in area code" out.txt || fail "pfxtool p: $(cat out.txt)"
-run pfxtool t DETROIT.DAT detroit.txt >out.txt 2>&1 || fail "pfxtool t: $(cat out.txt)"
+run pfxtool t "$share/DETROIT.DAT" detroit.txt >out.txt 2>&1 || fail "pfxtool t: $(cat out.txt)"
 run pfxtool c detroit.txt mine.dat >out.txt 2>&1 || fail "pfxtool c: $(cat out.txt)"
 cmp -s MINE.DAT "$share/DETROIT.DAT" 2>/dev/null || cmp -s mine.dat "$share/DETROIT.DAT" \
   || fail "pfxtool t then c does not give the sample back"
@@ -121,16 +121,19 @@ mkdir empty && chown "$uid" empty
 (cd empty && run numtrap list.txt 313 >../out.txt 2>&1) || true
 grep -q "Unable to find NUMTRAP.DAT" out.txt || fail "numtrap without NUMTRAP.DAT: $(cat out.txt)"
 
-# resident over a shell in a real terminal
+# resident over a shell in a real terminal, started in the folder of the
+# read-only city table with the read-only sample local data file, the log
+# named by its whole path at home
 tm() { as_user env -i HOME="$home" SHELL=/bin/sh TERM=xterm PATH="$bin:/usr/bin:/bin" tmux -L "$sock" -f /dev/null "$@"; }
-tm new-session -d -x 80 -y 25 -c "$home" \
-  "env SHELL=/bin/sh numtrap list.txt 313 DETROIT.DAT; echo EXITED \$?; sleep 30"
+tm new-session -d -x 80 -y 25 -c "$share" \
+  "env SHELL=/bin/sh numtrap '$home/list.txt' 313 DETROIT.DAT; echo EXITED \$?; sleep 30"
 for _ in $(seq 300); do
-  tm capture-pane -p | grep -q "Control-LeftShift-A to activate" && break; sleep 0.1
+  tm capture-pane -p 2>/dev/null | grep -q "Control-LeftShift-A to activate" && break; sleep 0.1
 done
-tm capture-pane -p | grep -q "Control-LeftShift-A to activate" || fail "no banner: $(tm capture-pane -p)"
+tm capture-pane -p 2>/dev/null | grep -q "Control-LeftShift-A to activate" || fail "no banner: $(tm capture-pane -p)"
 tm send-keys 'exit' Enter
-for _ in $(seq 300); do tm capture-pane -p | grep -q "EXITED" && break; sleep 0.1; done
-tm capture-pane -p | grep -q "EXITED 0" || fail "numtrap did not end with 0: $(tm capture-pane -p)"
-cat "$home"/[lL][iI][sS][tT].[tT][xX][tT] | head -c 6 | grep -q "^Number" || fail "no log header"
+for _ in $(seq 300); do tm capture-pane -p 2>/dev/null | grep -q "EXITED" && break; sleep 0.1; done
+tm capture-pane -p 2>/dev/null | grep -q "EXITED 0" || fail "numtrap did not end with 0: $(tm capture-pane -p)"
+head -c 6 "$home/list.txt" | grep -q "^Number" || fail "no log header in $home/list.txt"
+[ -z "$(find "$share" -newer "$work/installed")" ] || fail "numtrap or pfxtool wrote into $share"
 echo "package check passed"
