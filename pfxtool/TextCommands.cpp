@@ -32,7 +32,10 @@ void TextCommand() {
   if (!LoadLocalRecord(DosParamStr(2), WorkingRecord)) return ErrorExit("Invalid File to be Printed.");
   static char image[ExchangeTextMax];
   const std::size_t n = FormatExchangeText(WorkingRecord, image);
-  if (!DosStoreFile(DosParamStr(3), image, n)) return ErrorExit("Invalid text file to be Printed to.");
+  // a file that is no text (a data file named in the wrong place) is kept
+  DosStoreRules rules;
+  rules.textOnly = true;
+  if (!DosStoreFile(DosParamStr(3), image, n, rules)) return ErrorExit("Invalid text file to be Printed to.");
   WriteReportHead();
   WriteReportLine(DataFileLabel, dataName);
   WriteReportLine(TextFileLabel, textName);

@@ -244,6 +244,16 @@ bool MayReplace(int dir, const char* entry, struct stat& st) {
   return true;
 }
 
+// True when the start of the file holds a NUL byte: it is no text.
+bool HoldsNul(int dir, const char* entry) {
+  const int fd = openat(dir, entry, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return true;  // unreadable: not known to be a text
+  static unsigned char head[64 * 1024];
+  const ssize_t n = ReadSome(fd, head, sizeof head);
+  close(fd);
+  return n < 0 || (n > 0 && std::memchr(head, 0, static_cast<std::size_t>(n)) != nullptr);
+}
+
 // A device or a pipe holds no contents to replace: the data goes to it, as
 // a DOS create of a device name (NUL, CON) would send it there.
 bool IsStream(int dir, const char* entry) {
@@ -487,7 +497,8 @@ bool DosStoreFile(std::string_view name, const void* data, std::size_t n, DosSto
   }
   struct stat old;
   bool ok = !path.exists || (MayReplace(path.dirFd, path.entry, old) &&
-                             (rules.oldSizeMax < 0 || old.st_size <= rules.oldSizeMax));
+                             (rules.oldSizeMax < 0 || old.st_size <= rules.oldSizeMax) &&
+                             !(rules.textOnly && HoldsNul(path.dirFd, path.entry)));
   const int dir = path.dirFd;
   const char* entry = path.entry;
   ok = ok && Store(dir, data, n, path.exists ? &old : nullptr,

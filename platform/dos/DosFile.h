@@ -87,6 +87,7 @@ bool DosFileExists(std::string_view name);
 struct DosStoreRules {
   bool regularOnly = false;   // only a regular file or no file at all
   long oldSizeMax = -1;       // an existing file larger than this is kept (-1: any)
+  bool textOnly = false;      // an existing file with a NUL byte in its first 64 KiB is no text: kept
 };
 
 // Replaces the whole file with the n bytes of data, atomically: written to a

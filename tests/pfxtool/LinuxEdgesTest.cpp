@@ -73,8 +73,9 @@ TEST_F(PfxLinux, StatusesAndStreams) {
   }
 }
 
-// Names swapped: a data file is no text (it holds NUL bytes), and the city
-// table is no local data file; both are refused and stay byte for byte.
+// Names swapped, either way: a data file is no text (it holds NUL bytes),
+// so c does not read it and t does not write over it; the city table is no
+// local data file. Everything is refused and stays byte for byte.
 TEST_F(PfxLinux, WrongKindsOfFileAreRefusedNeverOverwritten) {
   const std::string cities(42 * CityFormSize, '\x05');
   Put("DETROIT.DAT", Detroit);
@@ -83,6 +84,7 @@ TEST_F(PfxLinux, WrongKindsOfFileAreRefusedNeverOverwritten) {
   const auto before = Snapshot(dir_);
   struct Case { std::vector<std::string> args; const char* message; } cases[] = {
       {{"c", "detroit.dat", "detroit.txt"}, "Invalid Input File."},
+      {{"t", "detroit.txt", "detroit.dat"}, "Invalid text file to be Printed to."},
       {{"c", "detroit.txt", "numtrap.dat"}, "Unable to write Data File."},
       {{"a", "numtrap.dat", "325"}, "Invalid Data File."},
       {{"r", "numtrap.dat", "325"}, "Invalid Data File."},
