@@ -31,6 +31,7 @@ SECTIONS
   end = .;
   . += STACK_BYTES;
   __stack_top = .;
+  __memory_paragraphs = (__stack_top + 15) / 16;  /* from the PSP: what the program needs */
   /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.gnu*) }
 }
 

@@ -4,7 +4,19 @@
         .section .text.start, "ax"
         .globl _start
 _start:
-        cli
+        /* DOS may have given us less than the image and its stack need:
+           PSP:0002 is the first segment beyond our memory */
+        movw    0x02, %ax
+        movw    %cs, %bx
+        subw    %bx, %ax
+        cmpw    $__memory_paragraphs, %ax
+        jae     2f
+        movw    $no_memory, %dx
+        movb    $0x09, %ah
+        int     $0x21
+        movw    $0x4C01, %ax
+        int     $0x21
+2:      cli
         movw    %cs, %ax
         movw    %ax, %ss
         movl    $__stack_top, %esp
@@ -19,5 +31,8 @@ _start:
         /* RuntimeStart ends the program; nothing comes back here */
 1:      hlt
         jmp     1b
+
+no_memory:
+        .ascii  "Not enough memory\r\n$"
 
         .section .note.GNU-stack, "", @progbits
