@@ -104,3 +104,33 @@ TEST_F(LogText, FileSizeLimitLosesOnlyTheLine) {
 
 }  // namespace
 }  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// A city code holding control bytes (an escape sequence, a bell) reaches
+// the terminal as glyphs on the bar and as glyphs in the log, never raw.
+TEST_F(LogText, ControlBytesOfACityCodeStayText) {
+  std::string rec(142, '\0');
+  rec[0] = char(313 & 0xFF);
+  rec[1] = char(313 >> 8);
+  const std::string code = "D\x1b[31mX\x07";
+  rec[2] = char(code.size());
+  rec.replace(3, code.size(), code);
+  rec[14 + 555 / 8] = char(1 << (555 % 8));
+  ws.Write("NUMTRAP.DAT", rec);
+  Load();
+  ShowRow("board 313-555-0123");
+  const std::string out = ws.Path("PANE.OUT");
+  tm->PipeTo(out);
+  PopUp();
+  ASSERT_TRUE(tm->WaitForRow(25, "D\u2190[31mX\u2022")) << tm->Dump();
+  tm->Keys({"F10"});
+  ASSERT_TRUE(WaitLogLines(1)) << tm->Dump();
+  tm->StopPipe();
+  EXPECT_EQ(ReadFile(out).find(code), std::string::npos) << "raw on the terminal";
+  EXPECT_EQ(LogLines()[0].substr(0, 24), "313-555-0123 ! D\u2190[31* ") << LogLines()[0];
+}
+
+}  // namespace
+}  // namespace e2e
