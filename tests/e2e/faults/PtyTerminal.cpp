@@ -101,6 +101,14 @@ void PtyTerminal::Send(const std::string& bytes) const {
   }
 }
 
+void PtyTerminal::Resize(int rows, int cols) {
+  model_.Resize(rows, cols);
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ioctl(master_, TIOCSWINSZ, &ws);
+}
+
 void PtyTerminal::Pump(int ms) {
   const std::int64_t end = Ms() + ms;
   char buf[65536];

@@ -27,6 +27,8 @@ class PtyTerminal {
   void Start(const std::string& dir, const std::string& args,
              const std::vector<std::string>& extra = {});
   void Send(const std::string& bytes) const;
+  // The terminal's new size: the pty's (numtrap gets SIGWINCH) and the model's.
+  void Resize(int rows, int cols);
   void Shell(const std::string& command) const { Send(command + "\r"); }
 
   // Reads what numtrap wrote for up to ms (into the model and Output()).
