@@ -18,8 +18,9 @@ inline constexpr std::string_view LogHeaderLine1 =
 inline constexpr std::string_view LogHeaderLine2 =
     "============ = ====== =========================================================";
 
-// Longest full name of a log, in the system's bytes.
-inline constexpr std::size_t LogNameMax = 4096;
+// Longest full name of a log, in the system's bytes: the platform's path
+// limit, set by CMake.
+inline constexpr std::size_t LogNameMax = NUMTRAP_PATH_MAX;
 
 // Makes sure the log named OutputFileName (characters as typed) exists: an
 // existing regular file that may be written is left untouched; a missing one
