@@ -72,6 +72,11 @@ void FlushTerminal() {
   if (Host.outQueueAt >= Host.outQueue.size() || Host.terminalGone) {
     Host.outQueue.clear();
     Host.outQueueAt = 0;
+  } else if (Host.outQueueAt >= Backlog) {
+    // what the terminal took goes, or a queue that never quite empties keeps
+    // every byte that passed through it (megabytes under a steady flood)
+    Host.outQueue.erase(0, Host.outQueueAt);
+    Host.outQueueAt = 0;
   }
 }
 
