@@ -688,6 +688,7 @@ void DosTextSkipBlanks(DosFile& f) {
         ++f.bufPos;
         ++f.taken;
       }
+      if (f.bufPos < f.bufFill && f.buf[f.bufPos] > ' ' && f.buf[f.bufPos] < 0x80) return;  // a word starts
     }
     const int c = DosTextPeek(f);
     if (c < 0 || c > ' ') return;
@@ -706,6 +707,7 @@ std::size_t DosTextWordPiece(DosFile& f, char* out, std::size_t cap) {
         ++f.taken;
       }
       if (n == cap) break;
+      if (f.bufPos < f.bufFill && f.buf[f.bufPos] <= ' ') break;  // a blank ends the word
     }
     const int c = DosTextPeek(f);
     if (c <= ' ') break;  // the end (-1) or a blank
