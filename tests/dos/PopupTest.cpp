@@ -52,9 +52,16 @@ TEST_F(DosBoxPopup, BarMovesHelpSettingsAndEscGivesTheScreenBack) {
 TEST_F(DosBoxPopup, EverySaveKindWritesItsLogLine) {
   Script("S.TXT", {"SHOW SCREEN.TXT",
                    "KEYS ENTER \"Motor\" ENTER F10 END ENTER \"Goth\" ENTER",
-                   "KEYS \"2125550000\" ENTER \"Typed\" ENTER ENTER ESC ENTER ENTER", "HOT"});
+                   "KEYS \"2125550000\" ENTER \"Typed\" ENTER ENTER ESC F5 CTRLX \"new.txt\" ENTER",
+                   "KEYS ENTER ENTER", "HOTCTX"});
   ASSERT_TRUE(Run(DosLines({"@echo off", "NUMTRAP log.txt 313 detroit.dat", "TESTDRV S.TXT A"})));
-  EXPECT_EQ(DriverLog("A"), (std::vector<std::string>{"HOT taken", "POPUP done"}));
+  // the pop-up wrote the log in between, with its own PSP and DTA, and a
+  // DOS call of its failed (F5 to a new file)
+  const std::vector<std::string> log = DriverLog("A");
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 3),
+            (std::vector<std::string>{"HOT taken", "PSP DTA kept", "BREAK kept"}));
+  EXPECT_TRUE(log[3] == "ERROR kept" || log[3] == "ERROR not settable here") << log[3];
   const std::string header =
       "Number       Loc/Nwk   Description                                NumTrap 2.00 \r\n"
       "============ = ====== =========================================================\r\n";
@@ -63,8 +70,8 @@ TEST_F(DosBoxPopup, EverySaveKindWritesItsLogLine) {
                                          "313-356-4410 ! DETRO* Eastside",
                                          "212-555-0143   NYC  Goth",
                                          "212-555-0000   NYC  Typed",
-                                         "999-555-1234          ",
                                      }));
+  EXPECT_EQ(Get("NEW.TXT"), header + DosLines({"999-555-1234          "})) << "F5 moved the log";
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 //   KEYS ...         queue keys for the pop-up: names (ENTER, F10, ALTX, ...) or "text"
 //   HOT | HOTIDLE    the hot key through INT 15h AH=4Fh, then wait until the
 //                    copy is idle; HOTIDLE waits in INT 28h with InDOS set;
-//                    HOTBUSY keeps InDOS set and waits for the kit to drop it
+//                    HOTBUSY keeps InDOS set and waits for the kit to drop it;
+//                    HOTCTX checks that PSP, DTA, Ctrl-Break and the extended error come back
 //   SNAP             snapshot the screen now
 //   WAITGONE [t]     wait until the copy no longer answers (removed), t ticks at most
 //   STATUS           log the copy's status word
@@ -15,6 +16,7 @@
 // results go to PREFIX.LOG. Every wait is bounded by the clock.
 #include "platform/dos/DosCommandTail.h"
 #include "platform/dos/DosFile.h"
+#include "platform/realdos/Dos.h"
 #include "platform/realdos/Intr.h"
 #include "tests/dos/programs/Driver.h"
 
@@ -169,6 +171,80 @@ void HotWhileBusy() {
   SetFarByte(dos.es, std::uint16_t(dos.ebx), 0);
 }
 
+// What a pop-up must leave as it found it: the current PSP, the DTA, the
+// Ctrl-Break check and DOS's extended error.
+struct DosContext {
+  std::uint16_t psp, dtaSeg, dtaOff, error;
+  std::uint8_t breakCheck;
+};
+
+DosContext ReadContext() {
+  DosContext c;
+  IntRegs psp;
+  psp.eax = 0x5100;
+  Intr(0x21, psp);
+  IntRegs dta;
+  dta.eax = 0x2F00;
+  Intr(0x21, dta);
+  IntRegs brk;
+  brk.eax = 0x3300;
+  Intr(0x21, brk);
+  IntRegs err;  // last: the calls above succeed, which leaves the error alone
+  err.eax = 0x5900;
+  err.ebx = 0;
+  Intr(0x21, err);
+  c.psp = std::uint16_t(psp.ebx);
+  c.dtaSeg = dta.es;
+  c.dtaOff = std::uint16_t(dta.ebx);
+  c.breakCheck = std::uint8_t(brk.edx);
+  c.error = std::uint16_t(err.eax);
+  return c;
+}
+
+// Whether DOS takes an extended error set with 5D0Ah (DOS 3.1 and later).
+bool CanSetExtendedError() {
+  std::uint16_t list[11] = {0x12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  IntRegs set;
+  set.eax = 0x5D0A;
+  set.edx = std::uint32_t(reinterpret_cast<std::uintptr_t>(list));
+  Intr(0x21, set);
+  IntRegs err;
+  err.eax = 0x5900;
+  err.ebx = 0;
+  Intr(0x21, err);
+  return (err.eax & 0xFFFF) == 0x12;
+}
+
+// HOTCTX: a DTA of our own, Ctrl-Break checking on and a fresh "path not
+// found" before the hot key; all of it must be the same after the pop-up,
+// whatever DOS calls it made (and failed) meanwhile.
+void HotKeepsContext() {
+  static std::uint8_t dta[128];
+  IntRegs set;
+  set.eax = 0x1A00;
+  set.edx = std::uint32_t(reinterpret_cast<std::uintptr_t>(dta));
+  Intr(0x21, set);
+  IntRegs brk;
+  brk.eax = 0x3301;
+  brk.edx = 1;
+  Intr(0x21, brk);
+  std::uint16_t h = 0;
+  DosOpenHandle("\\NO\\SUCH\\PATH.XYZ", 0, h);
+  const DosContext before = ReadContext();
+  const bool taken = PressHotKey();
+  const std::uint16_t start = Ticks();
+  while (taken && Busy() && std::uint16_t(Ticks() - start) < WaitTicks) asm volatile("sti\n\thlt");
+  const DosContext after = ReadContext();
+  Log(taken ? "HOT taken" : "HOT passed");
+  Log(after.psp == before.psp && after.dtaSeg == before.dtaSeg && after.dtaOff == before.dtaOff
+          ? "PSP DTA kept" : "PSP DTA lost");
+  Log(after.breakCheck == 1 ? "BREAK kept" : "BREAK lost");
+  if (!CanSetExtendedError())
+    Log("ERROR not settable here");  // DOSBox 0.74 has no INT 21h 5D0Ah
+  else
+    Log(before.error == 3 && after.error == before.error ? "ERROR kept" : "ERROR lost");
+}
+
 // Until the copy no longer answers, at most the given ticks.
 void WaitGone(std::uint16_t ticks) {
   const std::uint16_t start = Ticks();
@@ -286,6 +362,7 @@ void Run(std::string_view line) {
   if (cmd == "HOT") return Hot(false);
   if (cmd == "HOTIDLE") return Hot(true);
   if (cmd == "HOTBUSY") return HotWhileBusy();
+  if (cmd == "HOTCTX") return HotKeepsContext();
   if (cmd == "SNAP") return Snapshot(0);
   if (cmd == "WAITGONE") return WaitGone(w.n > 1 ? std::uint16_t(Number(w.w[1], 10)) : WaitTicks);
   if (cmd == "STATUS") {
