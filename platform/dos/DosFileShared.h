@@ -1,0 +1,74 @@
+#pragma once
+// What the Linux files of the DOS services share (not a DOS interface:
+// realdos has its own).
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <string_view>
+
+#include "platform/dos/DosFile.h"
+
+namespace dosfile {
+
+// A file without any write permission bit is read-only, also for root, as
+// the DOS read-only attribute is for every program.
+inline bool IsReadOnly(const struct stat& st) { return (st.st_mode & 0222) == 0; }
+
+// What an open asks of the entry.
+enum class Want { RegularFile, AnyButDirectory, NewOrRegular };
+
+// Opens name in its resolved directory (flags as for open). Never waits for
+// a pipe's other end: the open is non-blocking, the reads and writes after
+// it are not.
+bool OpenAt(DosFile& f, std::string_view name, int flags, Want want);
+// An empty record on handle (-1: closed), with a read-ahead buffer lent.
+void Reset(DosFile& f, int handle);
+
+ssize_t ReadSome(int fd, void* data, std::size_t n);
+bool WriteAll(int fd, const void* data, std::size_t n);
+// Moves the kernel position back to the logical one before a seek or write.
+bool DropReadAhead(DosFile& f);
+// Makes at least need bytes of read-ahead available where the file still
+// has them; false when none is left.
+bool Fill(DosFile& f, std::uint32_t need = 1);
+inline bool IsLineEndByte(unsigned char b) { return b == '\r' || b == '\n'; }
+
+// Cuts the file at the first Ctrl-Z of its last 128 bytes, if any, and keeps
+// what it cut off for DosUndoAppend.
+bool CutAtEndMark(DosFile& f);
+// An exclusive lock on the open file, waited for a few seconds at most.
+bool LockFile(int fd);
+
+// Interrupt signals are held back while a store is under way, so that it
+// either completes or leaves the old file and no temporary one. A file size
+// limit, or a pipe with no reader, makes the store fail instead of ending
+// the program.
+struct HeldSignals {
+  sigset_t old;
+  HeldSignals() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGXFSZ, SIGPIPE}) sigaddset(&held, s);
+    pthread_sigmask(SIG_BLOCK, &held, &old);
+  }
+  ~HeldSignals() {
+    for (int s : {SIGXFSZ, SIGPIPE}) {
+      sigset_t one;
+      sigemptyset(&one);
+      sigaddset(&one, s);
+      sigset_t pending;
+      const timespec none{};
+      if (!sigismember(&old, s) && sigpending(&pending) == 0 && sigismember(&pending, s))
+        sigtimedwait(&one, nullptr, &none);
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+};
+
+}  // namespace dosfile
