@@ -2,7 +2,8 @@
 # Runs every libFuzzer target of a fuzz build for the given time each and
 # reports what ran and what it found.
 #   scripts/fuzz.sh BUILD_DIR [SECONDS]      (make fuzz FUZZ_SECONDS=600)
-# New inputs go to BUILD_DIR/corpus/NAME, crashes to BUILD_DIR/findings/NAME.
+# New inputs go to BUILD_DIR/corpus/NAME, crashes to BUILD_DIR/findings/NAME
+# (those of earlier runs to BUILD_DIR/findings/NAME.earlier).
 # FUZZ_JOBS targets run at a time (default: half the cores, at least 1).
 set -uo pipefail
 build=$(cd "${1:?build dir}" && pwd)
@@ -21,6 +22,10 @@ run_one() {
   name=$(basename "$exe"); name=${name#fuzz_}
   seeds=$(cat "$exe.corpus" 2>/dev/null || true)
   corpus="$build/corpus/$name"; findings="$build/findings/$name"; log="$build/findings/$name.log"
+  # what an earlier run found stays, apart, so that the table shows this run's
+  if [ -d "$findings" ] && [ -n "$(ls -A "$findings")" ]; then
+    mkdir -p "$findings.earlier" && mv "$findings"/* "$findings.earlier/"
+  fi
   mkdir -p "$corpus" "$findings"
   local start=$SECONDS
   # -timeout: one input must end within 10 s (a hang is a finding too)

@@ -1,6 +1,7 @@
 // EditField in every mode over any screen, with any starting text and any
 // keys: it ends, the bar row is exactly as before, Esc gives the text back
-// unchanged, a text accepted keeps to its length and its key set.
+// unchanged, a text accepted keeps to its length and its key set (no field
+// changes the case of what is typed).
 #include "tests/fuzz/support/FuzzFile.h"
 #include "tests/fuzz/support/FuzzPc.h"
 
@@ -14,11 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t column = static_cast<std::uint8_t>(1 + in.Next() % (81 - maxLength));
   ShortString<80> text;
   const int startLength = in.Next() % (maxLength + 1);
-  const bool upper = mode == FieldMode::OutputFile || mode == FieldMode::LocalFile;
   for (int i = 0; i < startLength; ++i) {
     char c = static_cast<char>(32 + in.Next() % 94);
     if (digits) c = static_cast<char>('0' + c % 10);
-    if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     text.Append(c);
   }
   const int keys = in.Next() % 48;
@@ -40,7 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto c = static_cast<std::uint8_t>(text.text[i]);
     FUZZ_CHECK(c >= 32 && c <= 125);
     if (digits) FUZZ_CHECK(c >= '0' && c <= '9');
-    if (upper) FUZZ_CHECK(!(c >= 'a' && c <= 'z'));
   }
   if (mode == FieldMode::Number) FUZZ_CHECK(text.Length() >= 10 || maxLength < 10);
   if (mode == FieldMode::AreaCode || mode == FieldMode::DefaultAreaCode)
