@@ -50,6 +50,10 @@ TEST_F(DosBoxPopup, BarMovesHelpSettingsAndEscGivesTheScreenBack) {
 }
 
 TEST_F(DosBoxPopup, EverySaveKindWritesItsLogLine) {
+  const std::string header =
+      "Number       Loc/Nwk   Description                                NumTrap 2.00 \r\n"
+      "============ = ====== =========================================================\r\n";
+  Put("LOG.TXT", header + "\x1aleft by an editor");  // the end mark and what follows it go
   Script("S.TXT", {"SHOW SCREEN.TXT",
                    "KEYS ENTER \"Motor\" ENTER F10 END ENTER \"Goth\" ENTER",
                    "KEYS \"2125550000\" ENTER \"Typed\" ENTER ENTER ESC F5 CTRLX \"new.txt\" ENTER",
@@ -62,9 +66,6 @@ TEST_F(DosBoxPopup, EverySaveKindWritesItsLogLine) {
   EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 3),
             (std::vector<std::string>{"HOT taken", "PSP DTA kept", "BREAK kept"}));
   EXPECT_TRUE(log[3] == "ERROR kept" || log[3] == "ERROR not settable here") << log[3];
-  const std::string header =
-      "Number       Loc/Nwk   Description                                NumTrap 2.00 \r\n"
-      "============ = ====== =========================================================\r\n";
   EXPECT_EQ(Get("LOG.TXT"), header + DosLines({
                                          "313-225-0199 ! DETRO* Motor",
                                          "313-356-4410 ! DETRO* Eastside",
