@@ -20,12 +20,26 @@ bool DropReadAhead(DosFile& f) {
   return ahead == 0 || DosSeekHandle(H(f), FromHere, -ahead, at);
 }
 
+// What a read may still take under DosReadLimit; at the limit a file that
+// holds more is a failed read.
+std::uint16_t Allowed(DosFile& f, std::size_t want) {
+  if (f.readLimit < 0) return std::uint16_t(want);
+  const long left = f.readLimit - f.readTotal;
+  if (left > 0) return std::uint16_t(long(want) < left ? want : std::size_t(left));
+  unsigned char probe;
+  std::uint16_t got = 0;
+  if (want > 0 && DosReadHandle(H(f), &probe, 1, got) && got == 1) f.failed = true;
+  return 0;
+}
+
 bool Fill(DosFile& f) {
   if (f.handle < 0) return false;
   if (f.bufPos < f.bufFill) return true;
   if (f.physicalEnd) return false;
   std::uint16_t got = 0;
-  if (!DosReadHandle(H(f), f.buffer, DosBufferSize, got)) f.failed = true;
+  const std::uint16_t want = Allowed(f, DosBufferSize);
+  if (want > 0 && !DosReadHandle(H(f), f.buffer, want, got)) f.failed = true;
+  f.readTotal += got;
   f.bufPos = 0;
   f.bufFill = got;
   if (got == 0) f.physicalEnd = true;
@@ -73,9 +87,10 @@ std::size_t DosRead(DosFile& f, void* data, std::size_t n) {
   std::size_t done = 0;
   while (done < n && f.bufPos < f.bufFill) out[done++] = f.buffer[f.bufPos++];
   while (done < n) {
-    const std::size_t want = n - done < MaxTransfer ? n - done : MaxTransfer;
+    const std::uint16_t want = Allowed(f, n - done < MaxTransfer ? n - done : MaxTransfer);
     std::uint16_t got = 0;
-    if (!DosReadHandle(H(f), out + done, std::uint16_t(want), got)) f.failed = true;
+    if (want > 0 && !DosReadHandle(H(f), out + done, want, got)) f.failed = true;
+    f.readTotal += got;
     if (got == 0) break;
     done += got;
   }
@@ -107,12 +122,12 @@ bool DosWrite(DosFile& f, const void* data, std::size_t n) {
 int DosTextPeek(DosFile& f) {
   if (!Fill(f)) return -1;
   const unsigned char c = f.buffer[f.bufPos];
-  if (c == 0) f.sawNul = true;
   return c == DosCtrlZ ? -1 : c;
 }
 
 int DosTextGet(DosFile& f) {
   const int c = DosTextPeek(f);
+  if (c == 0) f.sawNul = true;
   if (c >= 0) {
     ++f.bufPos;
     ++f.taken;
@@ -162,6 +177,4 @@ std::size_t DosTextWordPiece(DosFile& f, char* out, std::size_t cap) {
   return n;
 }
 
-// A DOS file holds at most what DOS can address; the limit is kept for the
-// record only.
 void DosReadLimit(DosFile& f, long limit) { f.readLimit = limit; }

@@ -15,6 +15,8 @@ void ResetFile(DosFile& f, int handle) {
   f.buf = nullptr;
   f.bufSize = DosBufferSize;
   f.taken = 0;
+  f.readLimit = -1;
+  f.readTotal = 0;
   f.peeked = -1;
   f.peekedBytes = 0;
   f.bufPos = f.bufFill = 0;
