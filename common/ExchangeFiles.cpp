@@ -1,5 +1,7 @@
 #include "common/ExchangeFiles.h"
 
+#include <type_traits>
+
 namespace {
 
 // Reads the bytes of records in one read; a short file leaves the rest zero.
@@ -17,11 +19,23 @@ bool LoadCityTable(PrefixRecord (&table)[CityTableSize], std::string_view fileNa
   for (PrefixRecord& r : table) ClearRecord(r);
   DosFile f;
   if (!DosOpenFileRead(f, fileName)) return false;
-  static std::uint8_t blocks[CityTableSize][CityFormSize];
-  const bool ok = ReadBlock(f, blocks);
+  // The file is read in one read into the table's own memory, which is
+  // larger than the stored records, and decoded in place from the last
+  // record down: no second 6 KB buffer, which on DOS would stay resident.
+  static_assert(std::is_trivially_copyable_v<PrefixRecord>);
+  static_assert(sizeof(PrefixRecord) >= CityFormSize);
+  auto* bytes = reinterpret_cast<std::uint8_t*>(table);
+  const std::size_t stored = CityTableSize * CityFormSize;
+  for (std::size_t i = 0; i < sizeof table; ++i) bytes[i] = 0;
+  DosRead(f, bytes, stored);
+  const bool ok = !f.failed;
   DosClose(f);
-  if (ok)
-    for (int i = 0; i < CityTableSize; ++i) DecodeCityForm(blocks[i], table[i]);
+  for (int i = CityTableSize - 1; i >= 0; --i) {
+    std::uint8_t block[CityFormSize];
+    for (std::size_t b = 0; b < CityFormSize; ++b) block[b] = bytes[i * CityFormSize + b];
+    if (ok) DecodeCityForm(block, table[i]);  // record i's place lies at or after its bytes
+    else ClearRecord(table[i]);
+  }
   return ok;
 }
 

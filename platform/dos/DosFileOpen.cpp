@@ -93,7 +93,7 @@ bool OpenAt(DosFile& f, std::string_view name, int flags, Want want) {
   return true;
 }
 
-bool CutAtEndMark(DosFile& f) {
+bool FindEndMark(DosFile& f) {
   const int fd = f.handle;
   struct stat st;
   if (fstat(fd, &st) != 0) return false;
@@ -114,11 +114,14 @@ bool CutAtEndMark(DosFile& f) {
     return true;
   }
   const long at = start + (static_cast<const unsigned char*>(mark) - tail);
-  if (ftruncate(fd, at) != 0) return false;
   f.appendStart = at;
   f.cutLength = static_cast<std::uint8_t>(st.st_size - at);
   std::memcpy(f.cut, mark, f.cutLength);
   return true;
+}
+
+bool CutAtEndMark(DosFile& f) {
+  return FindEndMark(f) && (f.cutLength == 0 || ftruncate(f.handle, f.appendStart) == 0);
 }
 
 constexpr int LockTries = 2500;  // of 2 ms each

@@ -37,8 +37,11 @@ bool DropReadAhead(DosFile& f);
 bool Fill(DosFile& f, std::uint32_t need = 1);
 inline bool IsLineEndByte(unsigned char b) { return b == '\r' || b == '\n'; }
 
-// Cuts the file at the first Ctrl-Z of its last 128 bytes, if any, and keeps
-// what it cut off for DosUndoAppend.
+// Finds the first Ctrl-Z of the file's last 128 bytes: f.appendStart is
+// where appended text goes (the mark, or the end), f.cut holds the bytes
+// from the mark to the end (none without a mark). The file is not changed.
+bool FindEndMark(DosFile& f);
+// The same, then cuts the file there, for DosUndoAppend to put back.
 bool CutAtEndMark(DosFile& f);
 // An exclusive lock on the open file, waited for a few seconds at most.
 bool LockFile(int fd);

@@ -201,6 +201,45 @@ auto Store(int dir, const void* data, std::size_t n, const struct stat* old, Pla
   return place(t);
 }
 
+// The line in one write at the end; taken back when any of it fails.
+bool LineAtEnd(DosFile& f, const char* line, std::size_t n) {
+  ssize_t put;
+  do put = write(f.handle, line, n); while (put < 0 && errno == EINTR);
+  const bool ok = put == static_cast<ssize_t>(n) && fdatasync(f.handle) == 0;
+  if (!ok && ftruncate(f.handle, f.appendStart) != 0) {}  // nothing more to do: it was not written
+  return ok;
+}
+
+bool PutAt(int fd, const void* data, std::size_t n, long at) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  while (n > 0) {
+    const ssize_t put = pwrite(fd, p, n, at);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    p += put;
+    n -= static_cast<std::size_t>(put);
+    at += put;
+  }
+  return true;
+}
+
+// The line written over the end mark, the rest after it cut off only once
+// the line is on the disk; on a failure the bytes from the mark on are put
+// back (those the failed write reached lie below any file size limit).
+bool LineOverMark(DosFile& f, const char* line, std::size_t n) {
+  const int flags = fcntl(f.handle, F_GETFL);
+  if (flags < 0 || fcntl(f.handle, F_SETFL, flags & ~O_APPEND) != 0) return false;
+  const long at = f.appendStart, oldSize = at + f.cutLength;
+  const long end = at + static_cast<long>(n);
+  bool ok = PutAt(f.handle, line, n, at) && fdatasync(f.handle) == 0 &&
+            (end >= oldSize || ftruncate(f.handle, end) == 0);
+  if (!ok) {
+    PutAt(f.handle, f.cut, f.cutLength, at);
+    if (ftruncate(f.handle, oldSize) != 0) {}  // a file never grown past its old size
+  }
+  return ok;
+}
+
 }  // namespace
 
 void DosUseNamelessTemporaries(bool use) { gNameless = use; }
@@ -260,14 +299,9 @@ bool DosAppendTextLine(std::string_view name, std::string_view text) {
   HeldSignals held;
   DosFile f;
   if (!OpenAt(f, name, O_RDWR | O_APPEND, Want::RegularFile)) return false;
-  // the lock keeps the end-mark cut and the line of one program together
-  bool ok = LockFile(f.handle) && CutAtEndMark(f);
-  if (ok) {
-    ssize_t put;
-    do put = write(f.handle, line, n); while (put < 0 && errno == EINTR);
-    ok = put == static_cast<ssize_t>(n) && fdatasync(f.handle) == 0;
-    if (!ok) DosUndoAppend(f);
-  }
+  // the lock keeps the end-mark rule and the line of one program together
+  bool ok = LockFile(f.handle) && FindEndMark(f);
+  if (ok) ok = f.cutLength ? LineOverMark(f, line, n) : LineAtEnd(f, line, n);
   return DosClose(f) && ok;
 }
 

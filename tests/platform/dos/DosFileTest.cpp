@@ -433,6 +433,26 @@ TEST_F(DosFiles, AppendTextLineIsOneWholeLine) {
   setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_FALSE(appended);
   EXPECT_EQ(Get("CUT.TXT"), std::string(100, 'a') + "\x1a");
+
+  // a log already at the limit, its end mark beyond it: kept as well
+  for (const std::string& before : {std::string(100, 'a') + "\x1a", std::string(100, 'a') + "\x1a" "after"}) {
+    Put("AT.TXT", before);
+    lim.rlim_cur = 100;
+    setrlimit(RLIMIT_FSIZE, &lim);
+    const bool put = DosAppendTextLine("AT.TXT", "line");
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(put);
+    EXPECT_EQ(Get("AT.TXT"), before);
+  }
+  // the line over the mark: shorter and longer than what followed it
+  Put("M.TXT", "a\x1a" "0123456789");
+  EXPECT_TRUE(DosAppendTextLine("m.txt", "xy"));
+  EXPECT_EQ(Get("M.TXT"), "axy\n");
+  EXPECT_TRUE(DosAppendTextLine("m.txt", "z"));
+  EXPECT_EQ(Get("M.TXT"), "axy\nz\n");
+  Put("M.TXT", "a\x1a");
+  EXPECT_TRUE(DosAppendTextLine("m.txt", "longer"));
+  EXPECT_EQ(Get("M.TXT"), "alonger\n");
 }
 
 // Lines from several programs at once never mix.
