@@ -113,11 +113,15 @@ void RunPopup() {
   LeaveOurContext(c);
 }
 
+// The removal writes the notice through the BIOS: on the pop-up's stack,
+// which has room for that, not on the entry's small one.
+void RemoveIfStillOurs() { TryRemove(); }
+
 void AtSafeMoment(std::uint8_t inDosAllowed) {
   State& k = Kit();
   if (!k.installed || KitActive) return;
   if (k.unloadRequested) {
-    if (DosIsFree(inDosAllowed)) TryRemove();
+    if (DosIsFree(inDosAllowed)) KitRunOnStack(RemoveIfStillOurs, k.popupStack);
     return;
   }
   if (!KitPending) return;
