@@ -99,9 +99,11 @@ KitInt15:
         lretw   $2
 2:      ljmpw   *%cs:KitOld15
 
-/* Keyboard interrupt: the same key seen at the port is taken here, with
-   the keyboard acknowledged and the interrupt ended, on machines whose
-   BIOS has no intercept. */
+/* Keyboard interrupt: the same key seen at the port is taken here and the
+   interrupt ended, for BIOSes that do not call the intercept. Our code
+   needs a 386, so the keyboard is an AT's: reading port 60h is all the
+   acknowledgement it wants (the XT's port 61h pulse would mean something
+   else there). */
         .globl  KitInt09
 KitInt09:
         pushw   %ax
@@ -113,12 +115,7 @@ KitInt09:
         popw    %fs
         jne     1f
         ASK_POPUP
-        inb     $0x61, %al
-        orb     $0x80, %al
-        outb    %al, $0x61
-        andb    $0x7F, %al
-        outb    %al, $0x61
-        movb    $0x20, %al
+        movb    $0x20, %al              /* reading port 60h took the byte (AT) */
         outb    %al, $0x20
         popw    %ax
         iret
