@@ -1,7 +1,9 @@
 // PFXTOOL as a Linux program: options, statuses and streams, UTF-8 texts,
 // control bytes from data, wrong kinds of file, parallel runs and inputs
 // that never end. Each run is bounded by the harness (PfxRun.h).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -229,6 +231,25 @@ TEST_F(PfxLinux, NamesAsTyped) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Has(deep + "/local.txt"));
   EXPECT_NE(r.out.find("Text File  : SOME/FOLDER/THAT/IS/\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// A holder that never lets go (a stopped run) does not hang the next one:
+// after a few seconds it gives up with its message, the file as it was.
+TEST_F(PfxLinux, AHeldDataFileIsReportedNotWaitedForEver) {
+  Put("HELD.DAT", Detroit);
+  const int fd = open(Path("HELD.DAT").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  const PfxResult r = RunPfxTool({"a", "held.dat", "201"});
+  EXPECT_EQ(RunPfxTool({"p", "held.dat"}).status, 0);  // reading needs no lock
+  close(fd);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "\nData File in use.\n\n\n");
+  EXPECT_EQ(Get("HELD.DAT"), Detroit);
 }
 
 }  // namespace
