@@ -32,6 +32,12 @@ void KitStartup() {
   Dos(r);
   k.inDosSeg = r.es;
   k.inDosOff = std::uint16_t(r.ebx);
+  // DOS 3.1 and later keep the critical-error flag just before InDOS, 3.0 just after
+  IntRegs v;
+  v.eax = 0x3000;
+  Dos(v);
+  const bool dos30 = (v.eax & 0xFFFF) == 0x0003;  // AL 3, AH 0
+  k.criticalOff = std::uint16_t(dos30 ? k.inDosOff + 1 : k.inDosOff - 1);
 }
 
 // Every resident copy answers for itself and passes the call on, keeping

@@ -53,7 +53,7 @@ std::uint32_t FarPointerTo(void (*entry)()) {
 bool DosIsFree(std::uint8_t inDosAllowed) {
   const State& k = Kit();
   return FarByte(k.inDosSeg, k.inDosOff) <= inDosAllowed &&
-         FarByte(k.inDosSeg, std::uint16_t(k.inDosOff - 1)) == 0 && KitDiskBusy == 0;
+         FarByte(k.inDosSeg, k.criticalOff) == 0 && KitDiskBusy == 0;
 }
 
 }  // namespace realdos::kit

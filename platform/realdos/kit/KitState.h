@@ -57,7 +57,8 @@ struct State {
   bool unloadRequested;
   std::uint16_t pendingTicks;  // ticks left for a safe moment
   std::uint32_t popupStack;    // top of the pop-up's stack
-  std::uint16_t inDosSeg, inDosOff;  // InDOS; the critical-error flag lies before it
+  std::uint16_t inDosSeg, inDosOff;  // InDOS
+  std::uint16_t criticalOff;         // the critical-error flag, beside InDOS
   KitRoutine slots[SlotCount];
   KitNoticeRoutine notice;
 };
