@@ -11,9 +11,11 @@ class DosBoxPopup : public NumtrapDosTest {};
 
 TEST_F(DosBoxPopup, BarMovesHelpSettingsAndEscGivesTheScreenBack) {
   Script("S.TXT", {"SHOW SCREEN.TXT", "PAINT 2 1 8 1E", "SNAP",
-                   "KEYS DOWN UP UP F1 \"x\" F6 \"212\" ENTER F5 \"other.txt\" ENTER ESC", "HOT", "SNAP"});
+                   "KEYS DOWN HOTKEY UP UP F1 \"x\" F6 \"212\" ENTER F5 \"other.txt\" ENTER ESC", "HOT", "SNAP",
+                   "STATUS"});
   ASSERT_TRUE(Run(DosLines({"@echo off", "NUMTRAP log.txt 313 detroit.dat", "TESTDRV S.TXT A"})));
-  ASSERT_EQ(DriverLog("A"), (std::vector<std::string>{"HOT taken", "POPUP done"}));
+  // the hot key pressed with the bar open is swallowed and opens no second bar
+  ASSERT_EQ(DriverLog("A"), (std::vector<std::string>{"HOT taken", "HOT inside taken", "POPUP done", "STATUS 0"}));
   ASSERT_EQ(SnapCount("A"), 24);
   const Snapshot before = Snap("A", 1);
 

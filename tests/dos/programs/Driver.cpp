@@ -111,7 +111,8 @@ bool Busy() {
   return s > 0 && (s & 3);
 }
 
-// INT 15h AH=4Fh with Ctrl and left Shift held; true when it was taken.
+}  // namespace
+
 bool PressHotKey() {
   const std::uint8_t shift = FarByte(0x40, 0x17);
   SetFarByte(0x40, 0x17, 0x06);
@@ -121,6 +122,8 @@ bool PressHotKey() {
   SetFarByte(0x40, 0x17, shift);
   return !(r.flags & CarryFlag);
 }
+
+namespace {
 
 void SleepTicks(std::uint16_t ticks) {
   const std::uint16_t start = Ticks();

@@ -21,3 +21,5 @@ std::uint16_t QueuedKeys();
 void Snapshot(std::uint16_t key);
 void SetSnapshotPrefix(std::string_view prefix);
 void Log(std::string_view a, std::string_view b = {});
+// INT 15h AH=4Fh with Ctrl and left Shift held; true when it was taken.
+bool PressHotKey();

@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::uint16_t QueueSize = 256;
 constexpr std::uint16_t EscKey = 0x011B;
+constexpr std::uint16_t HotKeyHere = 0xFFFF;
 std::uint16_t queue[QueueSize];
 std::uint16_t head = 0, tail = 0;
 
@@ -26,6 +27,7 @@ constexpr Named names[] = {
     {"UP", 0x4800},   {"DOWN", 0x5000},  {"LEFT", 0x4B00},  {"RIGHT", 0x4D00},
     {"HOME", 0x4700}, {"END", 0x4F00},   {"DEL", 0x5300},   {"ALTX", 0x2D00},
     {"CTRLX", 0x2D18}, {"CTRLZ", 0x2C1A}, {"CTRLA", 0x1E01},
+    {"HOTKEY", HotKeyHere},  // not a key: the hot key is pressed at this read
 };
 
 void Push(std::uint16_t key) {
@@ -63,6 +65,10 @@ std::uint16_t QueuedKeys() { return std::uint16_t(tail - head); }
 extern "C" void DriverKey(DriverFrame* f) {
   const std::uint8_t ah = std::uint8_t(f->eax >> 8);
   const bool peek = ah == 0x01 || ah == 0x11;
+  while (!peek && head != tail && queue[head % QueueSize] == HotKeyHere) {
+    ++head;
+    Log(PressHotKey() ? "HOT inside taken" : "HOT inside passed");
+  }
   const bool empty = head == tail;
   DriverZero = peek && empty;
   std::uint16_t key = empty ? EscKey : queue[head % QueueSize];
