@@ -59,6 +59,7 @@ TEST_F(DosBoxPfxtool, EveryCommandOnTheSampleData) {
       "@echo off",
       "PFXTOOL c detroit.txt detroit.dat > C.OUT", KeepErrorLevel("C.RC"),
       "copy DETROIT.DAT MADE.DAT > NUL",
+      "PFXTOOL -d detroit.txt d.dat > D.OUT",
       "PFXTOOL -p DETROIT.DAT > P.OUT",
       "PFXTOOL /a detroit.dat 201 999 356 > A.OUT",
       "copy DETROIT.DAT ADDED.DAT > NUL",
@@ -75,6 +76,7 @@ TEST_F(DosBoxPfxtool, EveryCommandOnTheSampleData) {
 
   EXPECT_EQ(Get("MADE.DAT"), LinuxPfxtool({"c", "detroit.txt", "detroit.dat"}, DetroitText,
                                           "detroit.txt", "detroit.dat"));  // Linux: made as typed
+  EXPECT_EQ(Get("D.DAT"), Get("MADE.DAT")) << "d is c";
   EXPECT_EQ(Get("ADDED.DAT"), LinuxPfxtool({"a", "made.dat", "201", "999", "356"}, Get("MADE.DAT"),
                                            "made.dat", "made.dat"));
   EXPECT_EQ(Get("C.OUT"), Banner + DosLines({"325 356 465 ", "", "Area Code  : 313",
