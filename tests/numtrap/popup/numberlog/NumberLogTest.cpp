@@ -168,6 +168,7 @@ TEST_F(NumberLog, FileSizeLimitLeavesTheLogAsItWas) {
   struct Case { std::string before; std::size_t limit; } cases[] = {
       {Header + CtrlZ, Header.size() + 20},  // part of the line would fit; the end mark comes back
       {Header, Header.size()},               // a log at the limit already
+      {Header + CtrlZ, Header.size()},       // and its end mark past it
   };
   for (const auto& c : cases) {
     LogHolds(true, c.before);
@@ -176,7 +177,7 @@ TEST_F(NumberLog, FileSizeLimitLeavesTheLogAsItWas) {
     EXPECT_FALSE(written) << c.limit;
     EXPECT_EQ(Get("LIST.TXT"), c.before) << c.limit;
   }
-  EXPECT_EQ(SimKitRefusalTones(), 2);
+  EXPECT_EQ(SimKitRefusalTones(), 3);
 }
 
 TEST_F(NumberLog, AppendFileStates) {
