@@ -59,19 +59,11 @@ RelayRun DirectRun(const std::string& file, long long bytes, int cols, int rows,
   return r;
 }
 
-// ---- numtrap: resident over a "shell" that is this program running cat
-bool NumtrapAvailable(const std::string&) {
-  return access(NumtrapExe.c_str(), X_OK) == 0 && access(CityTableFile.c_str(), R_OK) == 0;
-}
-RelayRun NumtrapRun(const std::string& file, long long bytes, int cols, int rows, const std::string& scratch) {
-  std::string dir = scratch + "/numtrap";
-  mkdir(dir.c_str(), 0700);
-  std::system(("cp '" + CityTableFile + "' '" + dir + "/NUMTRAP.DAT' && rm -f '" + dir + "/LOG.TXT'").c_str());
-  std::string result = dir + "/cat.cpu";
+// A relay over a "shell" that is this program running cat (CatShellMain), which
+// writes its own CPU to `result`: the relay's CPU is the rest.
+RelayRun RunOverCatShell(PtyCommand c, const std::string& file, long long bytes,
+                         const std::string& result, const std::string& what) {
   std::remove(result.c_str());
-  PtyCommand c = Base(cols, rows);
-  c.dir = dir;
-  c.argv = {NumtrapExe, "LOG.TXT", "313"};
   c.env.push_back("SHELL=" + SelfExe);
   c.env.push_back("BENCH_CAT_FILE=" + file);
   c.env.push_back("BENCH_CAT_RESULT=" + result);
@@ -81,7 +73,7 @@ RelayRun NumtrapRun(const std::string& file, long long bytes, int cols, int rows
   if (std::ifstream in{result}) in >> shellCpu;
   r.valid = r.pty.ok && shellCpu >= 0 && r.pty.bytes >= bytes;
   if (!r.valid) {
-    r.note = "numtrap did not relay the file (exit " + std::to_string(WEXITSTATUS(r.pty.status)) +
+    r.note = what + " did not relay the file (exit " + std::to_string(WEXITSTATUS(r.pty.status)) +
              ", " + std::to_string(r.pty.bytes) + " bytes)";
     return r;
   }
@@ -90,28 +82,26 @@ RelayRun NumtrapRun(const std::string& file, long long bytes, int cols, int rows
   return r;
 }
 
+// ---- numtrap: resident over the cat "shell"
+bool NumtrapAvailable(const std::string&) {
+  return access(NumtrapExe.c_str(), X_OK) == 0 && access(CityTableFile.c_str(), R_OK) == 0;
+}
+RelayRun NumtrapRun(const std::string& file, long long bytes, int cols, int rows, const std::string& scratch) {
+  std::string dir = scratch + "/numtrap";
+  mkdir(dir.c_str(), 0700);
+  std::system(("cp '" + CityTableFile + "' '" + dir + "/NUMTRAP.DAT' && rm -f '" + dir + "/LOG.TXT'").c_str());
+  PtyCommand c = Base(cols, rows);
+  c.dir = dir;
+  c.argv = {NumtrapExe, "LOG.TXT", "313"};
+  return RunOverCatShell(c, file, bytes, dir + "/cat.cpu", "numtrap");
+}
+
 // ---- floor: the host's relay loop without a screen model, over the same "shell"
 bool FloorAvailable(const std::string&) { return access(FloorExe.c_str(), X_OK) == 0; }
 RelayRun FloorRun(const std::string& file, long long bytes, int cols, int rows, const std::string& scratch) {
-  std::string result = scratch + "/floor.cpu";
-  std::remove(result.c_str());
   PtyCommand c = Base(cols, rows);
   c.argv = {FloorExe};
-  c.env.push_back("SHELL=" + SelfExe);
-  c.env.push_back("BENCH_CAT_FILE=" + file);
-  c.env.push_back("BENCH_CAT_RESULT=" + result);
-  RelayRun r;
-  r.pty = RunOnPty(c);
-  double shellCpu = -1;
-  if (std::ifstream in{result}) in >> shellCpu;
-  r.valid = r.pty.ok && shellCpu >= 0 && r.pty.bytes >= bytes;
-  if (!r.valid) {
-    r.note = "the copy relay did not relay the file";
-    return r;
-  }
-  r.relayCpu = CpuOf(r.pty.usage) - shellCpu;
-  r.relayPeakKb = r.pty.peakKb;
-  return r;
+  return RunOverCatShell(c, file, bytes, scratch + "/floor.cpu", "the copy relay");
 }
 
 // ---- tmux: a fresh server per run (kept alive by a second, idle session so
