@@ -51,7 +51,7 @@ std::size_t DosTextDecode(const unsigned char* p, std::size_t n, bool complete, 
   const bool valid = !(need == 3 && cp < 0x800) && !(need == 4 && (cp < 0x10000 || cp > 0x10FFFF)) &&
                      !(cp >= 0xD800 && cp <= 0xDFFF);
   if (!valid) return 1;
-  if (!termhost::UnicodeToCp437(cp, ch)) ch = '?';
+  if (!termhost::GlyphToCp437(cp, ch)) ch = '?';
   return need;
 }
 

@@ -74,6 +74,7 @@ constexpr Composition kCompositions[] = {
 struct Entry {
   char32_t ch;
   std::uint8_t byte;
+  bool alias;
 };
 
 // The table inverted and the aliases added, sorted for a binary search.
@@ -82,8 +83,8 @@ constexpr std::size_t kEntries = 256 + std::size(kAliases);
 constexpr std::array<Entry, kEntries> BuildIndex() {
   std::array<Entry, kEntries> index{};
   std::size_t n = 0;
-  for (int b = 255; b >= 0; --b) index[n++] = {kGlyphs[b], std::uint8_t(b)};
-  for (const Alias& a : kAliases) index[n++] = {a.ch, a.byte};
+  for (int b = 255; b >= 0; --b) index[n++] = {kGlyphs[b], std::uint8_t(b), false};
+  for (const Alias& a : kAliases) index[n++] = {a.ch, a.byte, true};
   // insertion sort by character; for equal characters the first inserted stays first
   for (std::size_t i = 1; i < n; ++i) {
     Entry e = index[i];
@@ -103,16 +104,37 @@ constexpr std::array<Entry, kEntries> kIndex = BuildIndex();
 
 char32_t Cp437ToUnicode(std::uint8_t byte) { return kGlyphs[byte]; }
 
+namespace {
+
+// A glyph of the table comes before an alias of the same character.
+const Entry* Find(char32_t ch) {
+  auto it = std::lower_bound(kIndex.begin(), kIndex.end(), ch,
+                             [](const Entry& e, char32_t c) { return e.ch < c; });
+  return it == kIndex.end() || it->ch != ch ? nullptr : &*it;
+}
+
+}  // namespace
+
 bool UnicodeToCp437(char32_t ch, std::uint8_t& byte) {
   if (ch >= 0xFF01 && ch <= 0xFF5E) ch = ch - 0xFF01 + U'!';  // full-width forms
   if (ch == U' ') {
     byte = ' ';
     return true;
   }
-  auto it = std::lower_bound(kIndex.begin(), kIndex.end(), ch,
-                             [](const Entry& e, char32_t c) { return e.ch < c; });
-  if (it == kIndex.end() || it->ch != ch) return false;
-  byte = it->byte;
+  const Entry* e = Find(ch);
+  if (!e) return false;
+  byte = e->byte;
+  return true;
+}
+
+bool GlyphToCp437(char32_t ch, std::uint8_t& byte) {
+  if (ch == U' ') {
+    byte = ' ';
+    return true;
+  }
+  const Entry* e = Find(ch);
+  if (!e || e->alias) return false;
+  byte = e->byte;
   return true;
 }
 

@@ -14,6 +14,10 @@ char32_t Cp437ToUnicode(std::uint8_t byte);
 // counterparts so that the text still reads the same.
 bool UnicodeToCp437(char32_t ch, std::uint8_t& byte);
 
+// The byte whose own glyph the character is, without look-alikes: text read
+// from files and arguments keeps what it says or shows '?'.
+bool GlyphToCp437(char32_t ch, std::uint8_t& byte);
+
 // A base character followed by combining marks, composed first. Falls back to
 // the base alone when the composition has no glyph, and to '?' when the base
 // has none either.

@@ -29,6 +29,7 @@ TEST(DosText, Utf8InIsCodePage437Inside) {
       {"\u03a3\u00b5\u2591", "\xe4\xe6\xb0"},
       {"\u6771\u4eac", "??"},                           // no code page 437 form
       {"\U0001F600", "?"},
+      {"\u2014\u201c\uff21", "???"},                 // a look-alike is no glyph of it
       {"Montr\x82" "al", "Montr\x82" "al"},             // a DOS byte, not UTF-8
       {"\xc3", "\xc3"},                                 // a cut sequence
       {"\xc3(", "\xc3("},
