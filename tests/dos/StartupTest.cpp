@@ -1,6 +1,8 @@
 // NUMTRAP.COM's start-up failures on DOS: each message written through the
 // BIOS where the cursor stands, nothing left resident, the files as the
 // steps before the failure left them.
+#include <fstream>
+
 #include "tests/dos/NumtrapDos.h"
 
 using namespace numtrapdos;
@@ -59,6 +61,35 @@ TEST_F(DosBoxStartup, EachFailureHasItsMessageAndNothingStaysResident) {
   EXPECT_EQ(DriverLog("R"), (std::vector<std::string>{"STATUS -"})) << "no copy is resident";
   EXPECT_EQ(Get("LIST.TXT").substr(0, 7), "Number ") << "the log made before the later failure stays";
   EXPECT_FALSE(Has("NONE.DAT"));
+}
+
+}  // namespace
+
+namespace {
+
+// What the program needs from its PSP on, from the link map.
+unsigned MemoryParagraphs() {
+  std::ifstream map(std::string(NUMTRAP_DOS_DIR) + "/NUMTRAP.elf.map");
+  std::string line;
+  while (std::getline(map, line)) {
+    const std::size_t at = line.find("__memory_paragraphs = ");
+    if (at != std::string::npos && line.find("0x") < at) return unsigned(std::stoul(line.substr(line.find("0x")), nullptr, 16));
+  }
+  return 0;
+}
+
+// A little less free memory than the image and its stack need: a message
+// and ERRORLEVEL 1 before anything is touched, rather than a stack over
+// whatever lies above.
+TEST_F(DosBoxStartup, TooLittleMemoryEndsBeforeAnything) {
+  const unsigned need = MemoryParagraphs();
+  ASSERT_GT(need, 64u);
+  Script("S.TXT", {"HOG " + std::to_string(need - 32), "EXEC NUMTRAP.COM new.txt 313", "HOG 0", "STATUS",
+                   "EXEC PFXTOOL.COM"});
+  Install("PFXTOOL.COM");
+  ASSERT_TRUE(Run(DosLines({"@echo off", "TESTDRV S.TXT A"})));
+  EXPECT_EQ(DriverLog("A"), (std::vector<std::string>{"EXIT 1", "STATUS -", "EXIT 2"}));
+  EXPECT_FALSE(Has("NEW.TXT"));
 }
 
 }  // namespace

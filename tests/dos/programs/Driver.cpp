@@ -12,6 +12,8 @@
 //   WAITGONE [t]     wait until the copy no longer answers (removed), t ticks at most
 //   STATUS           log the copy's status word
 //   MEM              log the free memory, in paragraphs
+//   HOG n            leave DOS n free paragraphs (0: give them all back)
+//   EXEC prog tail   run a program and log its exit code
 // Each INT 16h read of the pop-up snapshots the screen into PREFIXnnn.SNP;
 // results go to PREFIX.LOG. Every wait is bounded by the clock.
 #include "platform/dos/DosCommandTail.h"
@@ -204,6 +206,66 @@ DosContext ReadContext() {
   return c;
 }
 
+// HOG n: DOS's largest free block shrinks to n paragraphs (a block of the
+// rest is taken); HOG 0 gives it back.
+std::uint16_t hog = 0;
+
+void Hog(unsigned leave) {
+  if (hog) {
+    IntRegs free;
+    free.eax = 0x4900;
+    free.es = hog;
+    Intr(0x21, free);
+    hog = 0;
+  }
+  if (leave == 0) return;
+  IntRegs ask;
+  ask.eax = 0x4800;
+  ask.ebx = 0xFFFF;
+  Intr(0x21, ask);
+  const unsigned largest = ask.ebx & 0xFFFF;
+  if (largest <= leave + 1) return;
+  IntRegs take;
+  take.eax = 0x4800;
+  take.ebx = largest - leave - 1;  // the next block's header takes one
+  Intr(0x21, take);
+  if (!(take.flags & CarryFlag)) hog = std::uint16_t(take.eax);
+}
+
+// EXEC prog tail: runs the program (INT 21h 4B00h) and logs its exit code.
+void Exec(std::string_view line) {
+  const Words w = Split(line);
+  static char prog[64];
+  static char tail[128];
+  std::size_t n = 0;
+  for (char c : w.w[1]) prog[n++] = c;
+  prog[n] = 0;
+  const std::size_t at = line.find(w.w[1]) + w.w[1].size();
+  std::size_t k = 0;
+  for (std::size_t i = at; i < line.size() && k < 125; ++i) tail[1 + k++] = line[i];
+  tail[0] = char(k);
+  tail[1 + k] = '\r';
+  static std::uint16_t block[7];
+  block[0] = 0;  // our environment
+  block[1] = std::uint16_t(reinterpret_cast<std::uintptr_t>(tail));
+  block[2] = OwnSegment();
+  block[3] = 0x5C;  // our PSP's FCBs
+  block[4] = OwnSegment();
+  block[5] = 0x6C;
+  block[6] = OwnSegment();
+  IntRegs r;
+  r.eax = 0x4B00;
+  r.edx = std::uint32_t(reinterpret_cast<std::uintptr_t>(prog));
+  r.ebx = std::uint32_t(reinterpret_cast<std::uintptr_t>(block));
+  Intr(0x21, r);
+  if (r.flags & CarryFlag) return Log("EXEC failed");
+  IntRegs code;
+  code.eax = 0x4D00;
+  Intr(0x21, code);
+  char text[2] = {char('0' + (code.eax & 0xFF) % 10), 0};
+  Log("EXIT ", View(text));
+}
+
 // Whether DOS takes an extended error set with 5D0Ah (DOS 3.1 and later).
 bool CanSetExtendedError() {
   std::uint16_t list[11] = {0x12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -366,6 +428,8 @@ void Run(std::string_view line) {
   if (cmd == "HOTIDLE") return Hot(true);
   if (cmd == "HOTBUSY") return HotWhileBusy();
   if (cmd == "HOTCTX") return HotKeepsContext();
+  if (cmd == "HOG") return Hog(Number(w.w[1], 10));
+  if (cmd == "EXEC") return Exec(line);
   if (cmd == "SNAP") return Snapshot(0);
   if (cmd == "WAITGONE") return WaitGone(w.n > 1 ? std::uint16_t(Number(w.w[1], 10)) : WaitTicks);
   if (cmd == "STATUS") {
