@@ -121,7 +121,11 @@ void AtSafeMoment(std::uint8_t inDosAllowed) {
   State& k = Kit();
   if (!k.installed || KitActive) return;
   if (k.unloadRequested) {
-    if (DosIsFree(inDosAllowed)) KitRunOnStack(RemoveIfStillOurs, k.popupStack);
+    if (!DosIsFree(inDosAllowed)) return;
+    // the pop-up's stack is in use: no other entry may start on it meanwhile
+    KitActive = 1;
+    KitRunOnStack(RemoveIfStillOurs, k.popupStack);
+    KitActive = 0;
     return;
   }
   if (!KitPending) return;
