@@ -64,7 +64,8 @@ void PrintTable(const std::map<CellKey, CellRuns>& cells, const std::vector<std:
                 const std::vector<std::string>& contents, const std::vector<std::string>& relays,
                 double megabytes, int rounds) {
   std::printf("\nRelay throughput: cat of %.0f MB on a pty drained at full speed; "
-              "%d interleaved rounds, medians\n", megabytes, rounds);
+              "%d interleaved rounds (tmux, screen, dtach: the first ones only), medians\n",
+              megabytes, rounds);
   std::printf("(x direct: time / direct time, lower is better; vs tmux: tmux time / time, "
               "higher is better)\n\n");
   std::printf("| size   | content | relay   | seconds |   MB/s | x direct | vs tmux | CPU ms/MB | peak RSS |\n");

@@ -1,6 +1,8 @@
 // Relay throughput benchmark: how fast `cat` of a large file reaches a
 // terminal that drains as fast as it can, directly and through each relay.
-//   BENCH_MB=30 BENCH_ROUNDS=3 BENCH_RELAYS="direct floor numtrap tmux screen dtach"
+//   BENCH_MB=30 BENCH_ROUNDS=5 BENCH_PEER_ROUNDS=2 BENCH_RELAYS="direct floor numtrap tmux screen dtach"
+// (direct, the floor and numtrap run BENCH_ROUNDS rounds, the other peers the first
+// BENCH_PEER_ROUNDS of them: goal 1 compares numtrap with the floor)
 //   BENCH_SIZES="80x25 200x50 400x120" BENCH_CITY_TABLE=path/NUMTRAP.DAT
 #include "bench/relay/Generate.h"
 #include "bench/relay/Peers.h"
@@ -46,7 +48,8 @@ int main() {
   if (std::getenv("BENCH_CAT_FILE")) return CatShellMain();
 
   const int megabytes = std::atoi(Env("BENCH_MB", "30").c_str());
-  const int rounds = std::atoi(Env("BENCH_ROUNDS", "3").c_str());
+  const int rounds = std::atoi(Env("BENCH_ROUNDS", "5").c_str());
+  const int peerRounds = std::atoi(Env("BENCH_PEER_ROUNDS", "2").c_str());
   const std::vector<std::string> sizes = Words(Env("BENCH_SIZES", "80x25 200x50 400x120"));
   const std::vector<std::string> wantRelays = Words(Env("BENCH_RELAYS", "direct floor numtrap tmux screen dtach"));
   const std::string build = NUMTRAP_BUILD_DIR;
@@ -89,6 +92,8 @@ int main() {
       std::sscanf(size.c_str(), "%dx%d", &cols, &rows);
       for (int k = 0; k < 2; ++k)
         for (const Relay& relay : relays) {
+          const bool core = relay.name == "direct" || relay.name == "floor" || relay.name == "numtrap";
+          if (!core && round > peerRounds) continue;
           RelayRun run = relay.run(files[k], fileBytes, cols, rows, scratch);
           CellRuns& cell = cells[{size, contents[size_t(k)], relay.name}];
           std::fprintf(stderr, "round %d %s %s %-7s %6.2f s %s\n", round, size.c_str(),
