@@ -1,6 +1,8 @@
 // The exchange text reader on any bytes: it ends, keeps to its ranges, and
-// what the writer makes of its record reads back as the same record.
+// what the writer makes of its record reads back as the same record (a NUL
+// in the city code as a blank).
 #include <cstring>
+#include <string>
 
 #include "common/PrefixRecord.h"
 #include "pfxtool/TextFormat.h"
@@ -35,7 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PrefixRecord back;
   FUZZ_CHECK(ReadFile("BACK.TXT", back));
   FUZZ_CHECK(back.AreaCode == rec.AreaCode);
-  FUZZ_CHECK(back.CityCode.View() == rec.CityCode.View());
+  // the text shows a NUL as the PC does, as a blank, which reads back as one
+  std::string code(rec.CityCode.View());
+  for (char& c : code)
+    if (c == '\0') c = ' ';
+  FUZZ_CHECK(back.CityCode.View() == code);
   FUZZ_CHECK(std::memcmp(back.Prefixes, rec.Prefixes, sizeof rec.Prefixes) == 0);
   return 0;
 }
