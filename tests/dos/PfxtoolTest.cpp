@@ -1,6 +1,6 @@
 // PFXTOOL.COM in DOSBox: every command on the sample data in one run. The
 // data files must equal, byte for byte, what the Linux pfxtool writes from
-// the same inputs; the reports are the texts as specified, in CR LF.
+// the same inputs; the reports are PFXTOOL's own texts, in CR LF.
 #include <sys/wait.h>
 #include <unistd.h>
 
