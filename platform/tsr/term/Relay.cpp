@@ -75,8 +75,8 @@ void DrainChild(char* buf) {
   while (!Host.ptyEof && Host.child.master >= 0) {
     long n = ReadSome(Host.child.master, buf, ReadChunk);
     if (n <= 0) break;
-    ToTerminal(buf, std::size_t(n));
     Host.model.Feed(buf, std::size_t(n));
+    ToTerminal(buf, std::size_t(n));
   }
 }
 
@@ -167,10 +167,12 @@ timespec* Timeout(std::int64_t ms, timespec& ts) {
 
 }  // namespace
 
+// The model first: a crash signal between the two gives back at least what
+// the terminal was sent.
 void FromChild(const char* bytes, std::size_t n) {
-  ToTerminal(bytes, n);
   const std::uint64_t undone = Host.model.KeyReportingUndone();
   Host.model.Feed(bytes, n);
+  ToTerminal(bytes, n);
   if (Host.model.KeyReportingUndone() != undone) KeepKeyReporting();
 }
 
