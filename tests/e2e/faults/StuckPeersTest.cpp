@@ -59,18 +59,25 @@ TEST_F(StuckPeers, SilentClientsNeitherFreezeTheRelayNorPileUp) {
   const std::string path = Socket();
   ASSERT_FALSE(path.empty());
   std::vector<int> clients;
-  for (int i = 0; i < 40; ++i) {
+  // the first one dribbles its request, a byte every 0.9 s, for as long as we wait
+  for (int i = 0; i < 41; ++i) {
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
     connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    if (i % 2) send(fd, "Q", 1, MSG_NOSIGNAL);  // a request begun, never finished
+    if (i % 2 == 0) send(fd, "Q", 1, MSG_NOSIGNAL);  // a request begun, never finished
     clients.push_back(fd);
   }
-  // each of them used to hold the relay for a second
+  std::int64_t dribbled = Ms();
+  auto dribble = [&] {
+    if (Ms() - dribbled < 900) return;
+    send(clients[0], "Q", 1, MSG_NOSIGNAL);
+    dribbled = Ms();
+  };
+  // each of them used to hold the relay for a second, the dribbler for good
   t.Shell("echo REL''AYED");
-  EXPECT_TRUE(t.WaitFor("RELAYED", 3000)) << t.Dump();
+  EXPECT_TRUE(t.WaitUntil([&] { return dribble(), t.Shows("RELAYED"); }, 3000)) << t.Dump();
   for (int fd : clients) close(fd);
 }
 
