@@ -3,8 +3,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "platform/dos/DosText.h"
@@ -18,6 +21,8 @@ constexpr std::size_t PieceMax = 4096;
 char gHeld[HeldMax];
 std::size_t gHeldLen = 0;
 bool gBuffered = false;
+// Why ordinary output was lost (a full disk, a broken device); 0 while none was.
+int gLostErrno = 0;
 
 void WriteFd(int fd, const char* p, std::size_t n) {
   // A reader that has gone away must not kill the program: SIGPIPE is held
@@ -30,10 +35,12 @@ void WriteFd(int fd, const char* p, std::size_t n) {
     const ssize_t put = write(fd, p, n);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
-      if (errno == EPIPE && !sigismember(&old, SIGPIPE)) {
+      const int why = put < 0 ? errno : EIO;
+      if (why == EPIPE && !sigismember(&old, SIGPIPE)) {
         const timespec none{};
         sigtimedwait(&pipeSet, nullptr, &none);
       }
+      if (why != EPIPE && fd == STDOUT_FILENO) gLostErrno = why;
       break;  // the console is gone: the text is dropped
     }
     p += put;
@@ -92,5 +99,14 @@ void DosConsoleFlush() { FlushHeld(); }
 
 void DosExit(int code) {
   FlushHeld();
+  // A reader that went away chose to stop reading; output lost otherwise
+  // means the run did not do its job, whatever the core thinks.
+  if (gLostErrno != 0 && code == 0) {
+    char line[256];
+    const int n = std::snprintf(line, sizeof line, "%s: write error: %s\n", program_invocation_short_name,
+                                std::strerror(gLostErrno));
+    if (n > 0) WriteFd(STDERR_FILENO, line, std::min(static_cast<std::size_t>(n), sizeof line - 1));
+    code = 1;
+  }
   std::exit(code);
 }

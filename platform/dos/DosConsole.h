@@ -12,7 +12,8 @@
 //
 // Output is written at once unless DosConsoleBuffered was called; a console
 // that has gone away (a closed pipe) does not stop the program: the output
-// is dropped.
+// is dropped. Ordinary output lost any other way (a full disk) turns the
+// status 0 of DosExit into 1, with a line on the error stream.
 #include <string_view>
 
 void DosConsoleWrite(std::string_view text);

@@ -75,6 +75,24 @@ TEST_F(PfxLinux, StatusesAndStreams) {
   }
 }
 
+// Output that cannot be written (a full disk) is no job done: status 1 and a
+// word on standard error. A reader that went away is another matter
+// (Session.OutputToAClosedPipeStillStoresTheFile).
+TEST_F(PfxLinux, OutputLostToAFullDiskIsAFailure) {
+  Put("D.DAT", Detroit);
+  Put("D.TXT", DetroitText);
+  const int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  const std::vector<std::string> cases[] = {{"p", "d.dat"}, {"-V"}, {"-h"}, {"c", "d.txt", "new.dat"}};
+  for (const auto& args : cases) {
+    const PfxResult r = RunPfxTool(args, -1, -1, full);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_EQ(r.err, "pfxtool: write error: No space left on device\n") << args[0];
+  }
+  close(full);
+  EXPECT_EQ(Get("new.dat"), Detroit);  // the store itself was done
+}
+
 // Names swapped, either way: a data file is no text (it holds NUL bytes),
 // so c does not read it and t does not write over it; the city table is no
 // local data file. Everything is refused and stays byte for byte.

@@ -59,8 +59,10 @@ inline void ReadBoth(int outFd, int errFd, std::string& out, std::string& err) {
 
 // fileSizeLimit >= 0 runs the program under that file size limit, which
 // makes every write to a file fail.
-// stdinFd >= 0 becomes the program's standard input.
-inline PfxResult RunPfxTool(const std::vector<std::string>& args, long fileSizeLimit = -1, int stdinFd = -1) {
+// stdinFd >= 0 becomes the program's standard input, stdoutFd >= 0 its
+// standard output (out then stays empty).
+inline PfxResult RunPfxTool(const std::vector<std::string>& args, long fileSizeLimit = -1, int stdinFd = -1,
+                            int stdoutFd = -1) {
   const std::string program = std::string(NUMTRAP_BUILD_DIR) + "/pfxtool";
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -74,6 +76,7 @@ inline PfxResult RunPfxTool(const std::vector<std::string>& args, long fileSizeL
     dup2(pipeFd[1], 1);
     dup2(errFd[1], 2);
     if (stdinFd >= 0) dup2(stdinFd, 0);
+    if (stdoutFd >= 0) dup2(stdoutFd, 1);
     for (int fd : {pipeFd[0], pipeFd[1], errFd[0], errFd[1]}) close(fd);
     if (fileSizeLimit >= 0) {
       struct rlimit lim;
