@@ -6,6 +6,22 @@
 #include "platform/dos/DosCommandTail.h"
 #include "platform/dos/DosConsole.h"
 #include "platform/dos/DosFile.h"
+#include "platform/dos/DosNames.h"
+
+namespace {
+
+// Both names lead to one file (the second name slipped): storing the record
+// there would replace the text just read.
+bool SameFile(std::string_view a, std::string_view b) {
+  static char fullA[NUMTRAP_PATH_MAX];
+  static char fullB[NUMTRAP_PATH_MAX];
+  std::size_t lenA = 0;
+  std::size_t lenB = 0;
+  return DosFullName(a, fullA, sizeof fullA, lenA) && DosFullName(b, fullB, sizeof fullB, lenB) &&
+         std::string_view(fullA, lenA) == std::string_view(fullB, lenB);
+}
+
+}  // namespace
 
 void CreateCommand() {
   if (DosParamCount() < 3) return UsageError();  // no data file named
@@ -16,6 +32,7 @@ void CreateCommand() {
   const bool read = ReadExchangeText(text, WorkingRecord);
   DosClose(text);
   if (!read) return ErrorExit("Invalid Input File.");
+  if (SameFile(DosParamStr(2), DosParamStr(3))) return ErrorExit(DataFileNotWritten);
   // stored before the report, so that a failed store shows only its error
   if (!StoreLocalRecord(DosParamStr(3), WorkingRecord)) return ErrorExit(DataFileNotWritten);
   WriteReportHead();

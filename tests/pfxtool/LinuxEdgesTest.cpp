@@ -94,8 +94,9 @@ TEST_F(PfxLinux, OutputLostToAFullDiskIsAFailure) {
 }
 
 // Names swapped, either way: a data file is no text (it holds NUL bytes),
-// so c does not read it and t does not write over it; the city table is no
-// local data file. Everything is refused and stays byte for byte.
+// so c does not read it and t does not write over it; c does not store over
+// the text it reads; the city table is no local data file. Everything is
+// refused and stays byte for byte.
 TEST_F(PfxLinux, WrongKindsOfFileAreRefusedNeverOverwritten) {
   const std::string cities(42 * CityFormSize, '\x05');
   Put("DETROIT.DAT", Detroit);
@@ -106,6 +107,8 @@ TEST_F(PfxLinux, WrongKindsOfFileAreRefusedNeverOverwritten) {
       {{"c", "detroit.dat", "detroit.txt"}, "Invalid Input File."},
       {{"t", "detroit.txt", "detroit.dat"}, "Invalid text file to be Printed to."},
       {{"c", "detroit.txt", "numtrap.dat"}, "Unable to write Data File."},
+      {{"c", "detroit.txt", "detroit.txt"}, "Unable to write Data File."},  // the text named twice
+      {{"d", "Detroit.Txt", "./DETROIT.TXT"}, "Unable to write Data File."},
       {{"a", "numtrap.dat", "325"}, "Invalid Data File."},
       {{"r", "numtrap.dat", "325"}, "Invalid Data File."},
       {{"c", "/dev/zero", "x.dat"}, "Invalid Input File."},
