@@ -72,6 +72,7 @@ TEST_F(DosBoxPfxtool, EveryCommandOnTheSampleData) {
       "PFXTOOL a LIST.DAT 224,225 999 > COMMA.OUT",
       "PFXTOOL a CITIES.DAT 224 > CITY.OUT",
       "PFXTOOL c MADE.DAT SWAP.DAT > SWAP.OUT",
+      "PFXTOOL c DETROIT.TXT detroit.txt > SAME.OUT",
   })));
 
   EXPECT_EQ(Get("MADE.DAT"), LinuxPfxtool({"c", "detroit.txt", "detroit.dat"}, DetroitText,
@@ -101,6 +102,8 @@ TEST_F(DosBoxPfxtool, EveryCommandOnTheSampleData) {
   EXPECT_EQ(Get("CITIES.DAT"), cities) << "a city table is never cut to one record";
   EXPECT_EQ(Get("SWAP.OUT"), Banner + DosLines({"", "Invalid Input File.", "", ""}));
   EXPECT_FALSE(Has("SWAP.DAT"));
+  EXPECT_EQ(Get("SAME.OUT"), Banner + DosLines({"", "Unable to write Data File.", "", ""}));
+  EXPECT_EQ(Get("DETROIT.TXT"), DetroitText) << "c does not store over the text it read";
   EXPECT_EQ(ErrorLevel("C.RC"), 0);
   EXPECT_EQ(ErrorLevel("BAD.RC"), 1);
   EXPECT_EQ(ErrorLevel("USAGE.RC"), 2);
