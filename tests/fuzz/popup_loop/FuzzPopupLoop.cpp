@@ -6,6 +6,7 @@
 //   - every cell of the screen, the bar's row included, is as before;
 //   - the cursor is where it was, in the BIOS (position and shape of page 0)
 //     and on the CRT controller (row, column, scan lines, shown or hidden);
+//     only mode 7's colour-style shape comes back as the real underline;
 //   - every line of every log written so far is well formed: number, flags,
 //     city, a description of at most 57 characters, no control character,
 //     one line end throughout.
@@ -156,14 +157,21 @@ void RewriteRow(const Rewrite& w) {
     pc::WriteWord(VideoSegment, static_cast<std::uint16_t>(2 * (row * 80 + c)), cells[(c + w.shift) % 80]);
 }
 
-void CheckActivation(const std::string& screen, const Cursor& cursor) {
+// monoUnderline: the activation began in mode 7 with the colour-style shape
+// 0607h, which the pop-up entry gives back as the underline a monochrome
+// adapter really draws, 0C0Dh.
+void CheckActivation(const std::string& screen, const Cursor& cursor, bool monoUnderline) {
   FUZZ_CHECK(FuzzScreenBytes() == screen);
   const Cursor now = TakeCursor();
   FUZZ_CHECK(now.pos == cursor.pos);
-  FUZZ_CHECK(now.shape == cursor.shape);
   FUZZ_CHECK(now.hw.row == cursor.hw.row && now.hw.col == cursor.hw.col);
-  FUZZ_CHECK(now.hw.start == cursor.hw.start && now.hw.end == cursor.hw.end);
   FUZZ_CHECK(now.hw.visible == cursor.hw.visible);
+  if (monoUnderline) {
+    FUZZ_CHECK(now.shape == 0x0C0D);
+  } else {
+    FUZZ_CHECK(now.shape == cursor.shape);
+    FUZZ_CHECK(now.hw.start == cursor.hw.start && now.hw.end == cursor.hw.end);
+  }
   for (const std::string& name : Files()) CheckLog(name);
 }
 
@@ -199,8 +207,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QueueKeys(acts[i].keys);
     const std::string before = FuzzScreenBytes();
     const Cursor cursor = TakeCursor();
+    const bool monoUnderline = VideoMode == 7 && cursor.shape == 0x0607;
     PopupEntry();
-    CheckActivation(before, cursor);
+    CheckActivation(before, cursor, monoUnderline);
   }
   return 0;
 }
