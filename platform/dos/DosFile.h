@@ -178,8 +178,17 @@ long DosTextTaken(const DosFile& f);
 void DosReadLimit(DosFile& f, long limit);
 // Reads one line without its line end into text (at most cap characters;
 // the rest of a longer line is skipped). False at the end of the text, when
-// no line is left.
-bool DosReadLine(DosFile& f, char* text, std::size_t cap, std::size_t& len);
+// no line is left. Made of the calls above, so one body serves every platform.
+inline bool DosReadLine(DosFile& f, char* text, std::size_t cap, std::size_t& len) {
+  len = 0;
+  if (DosTextAtEnd(f)) return false;
+  while (!DosTextAtLineEnd(f)) {
+    const int c = DosTextGet(f);
+    if (len < cap) text[len++] = static_cast<char>(c);
+  }
+  DosTextSkipLine(f);
+  return true;
+}
 // The DOS form whatever the platform: bytes as they are, no conversion.
 // Writes text, then CR LF.
 bool DosWriteLine(DosFile& f, std::string_view text);

@@ -121,14 +121,3 @@ long DosTextTaken(const DosFile& f) { return f.taken; }
 
 void DosReadLimit(DosFile& f, long limit) { f.readLimit = limit; }
 
-bool DosReadLine(DosFile& f, char* text, std::size_t cap, std::size_t& len) {
-  len = 0;
-  if (DosTextAtEnd(f)) return false;
-  while (!DosTextAtLineEnd(f)) {
-    const int c = DosTextGet(f);
-    if (len < cap) text[len++] = static_cast<char>(c);
-  }
-  DosTextSkipLine(f);
-  return true;
-}
-

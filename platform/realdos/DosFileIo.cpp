@@ -149,17 +149,6 @@ void DosTextSkipLine(DosFile& f) {
   if (DosTextGet(f) == '\r' && DosTextPeek(f) == '\n') DosTextGet(f);
 }
 
-bool DosReadLine(DosFile& f, char* text, std::size_t cap, std::size_t& len) {
-  len = 0;
-  if (DosTextAtEnd(f)) return false;
-  while (!DosTextAtLineEnd(f)) {
-    const int c = DosTextGet(f);
-    if (len < cap) text[len++] = static_cast<char>(c);
-  }
-  DosTextSkipLine(f);
-  return true;
-}
-
 bool DosWriteText(DosFile& f, std::string_view text) { return DosWrite(f, text.data(), text.size()); }
 
 bool DosWriteLine(DosFile& f, std::string_view text) {
