@@ -46,6 +46,26 @@ struct DosFile {
   unsigned char cut[DosAppendScanBytes];
 };
 
+// The record as a fresh one is, on the given handle, its own read-ahead
+// buffer in use: the state every open starts from on every platform.
+inline void DosFileReset(DosFile& f, int handle) {
+  f.handle = handle;
+  f.failed = false;
+  f.sawNul = false;
+  f.physicalEnd = false;
+  f.pool = 0;
+  f.bufPos = f.bufFill = 0;
+  f.bufSize = DosBufferSize;
+  f.buf = f.buffer;
+  f.taken = 0;
+  f.readLimit = -1;
+  f.readTotal = 0;
+  f.peeked = -1;
+  f.peekedBytes = 0;
+  f.appendStart = -1;
+  f.cutLength = 0;
+}
+
 // --- opening and closing ---------------------------------------------------
 
 // An existing file, for reading and writing, positioned at its start. A

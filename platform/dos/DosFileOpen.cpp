@@ -45,20 +45,7 @@ void Pause(long nanoseconds) {
 
 void Reset(DosFile& f, int handle) {
   ReturnBuffer(f);
-  f.handle = handle;
-  f.failed = false;
-  f.sawNul = false;
-  f.physicalEnd = false;
-  f.bufPos = f.bufFill = 0;
-  f.buf = f.buffer;
-  f.bufSize = DosBufferSize;
-  f.taken = 0;
-  f.readLimit = -1;
-  f.readTotal = 0;
-  f.peeked = -1;
-  f.peekedBytes = 0;
-  f.appendStart = -1;
-  f.cutLength = 0;
+  DosFileReset(f, handle);
   if (handle < 0) return;
   for (int i = 0; i < PoolBuffers; ++i) {
     if (gPoolLent[i]) continue;

@@ -1,31 +1,8 @@
 // Opening, creating, appending and closing files through DOS.
 #include "platform/dos/DosFile.h"
 #include "platform/realdos/Dos.h"
-#include "platform/realdos/DosFileInternal.h"
 
 using namespace realdos;
-
-namespace realdos {
-
-void ResetFile(DosFile& f, int handle) {
-  f.handle = handle;
-  f.failed = false;
-  f.sawNul = false;
-  f.pool = 0;
-  f.buf = nullptr;
-  f.bufSize = DosBufferSize;
-  f.taken = 0;
-  f.readLimit = -1;
-  f.readTotal = 0;
-  f.peeked = -1;
-  f.peekedBytes = 0;
-  f.bufPos = f.bufFill = 0;
-  f.physicalEnd = false;
-  f.appendStart = -1;
-  f.cutLength = 0;
-}
-
-}  // namespace realdos
 
 namespace {
 
@@ -37,14 +14,14 @@ constexpr unsigned LockTries = 50;  // about three seconds of ticks
 // A regular file (no device, no directory) opened in mode; error holds
 // DOS's code when the open fails.
 bool OpenFile(DosFile& f, std::string_view name, std::uint8_t mode, std::uint16_t* error = nullptr) {
-  ResetFile(f, -1);
+  DosFileReset(f, -1);
   std::uint16_t h = 0;
   if (!DosOpenHandle(name, mode, h, error)) return false;
   if (DosIsDevice(h)) {
     DosCloseHandle(h);
     return false;
   }
-  ResetFile(f, h);
+  DosFileReset(f, h);
   return true;
 }
 
@@ -70,10 +47,10 @@ bool CutEndMark(DosFile& f) {
 }  // namespace
 
 bool DosOpenExisting(DosFile& f, std::string_view name) {
-  ResetFile(f, -1);
+  DosFileReset(f, -1);
   std::uint16_t h = 0;
   if (!DosOpenHandle(name, ReadWrite, h)) return false;
-  ResetFile(f, h);
+  DosFileReset(f, h);
   return true;
 }
 
@@ -97,15 +74,15 @@ bool DosOpenLocked(DosFile& f, std::string_view name, bool& busy) {
 }
 
 bool DosOpenRead(DosFile& f, std::string_view name) {
-  ResetFile(f, -1);
+  DosFileReset(f, -1);
   std::uint16_t h = 0;
   if (!DosOpenHandle(name, ReadOnly, h)) return false;
-  ResetFile(f, h);
+  DosFileReset(f, h);
   return true;
 }
 
 bool DosCreate(DosFile& f, std::string_view name) {
-  ResetFile(f, -1);
+  DosFileReset(f, -1);
   AsciiName n = MakeName(name);
   if (!n.ok) return false;
   IntRegs r;
@@ -113,7 +90,7 @@ bool DosCreate(DosFile& f, std::string_view name) {
   r.ecx = 0;
   r.edx = std::uint32_t(reinterpret_cast<std::uintptr_t>(n.text));
   if (!Dos(r)) return false;
-  ResetFile(f, int(r.eax & 0xFFFF));
+  DosFileReset(f, int(r.eax & 0xFFFF));
   return true;
 }
 
@@ -133,7 +110,7 @@ bool DosUndoAppend(DosFile& f) {
 bool DosClose(DosFile& f) {
   if (f.handle < 0) return false;
   const bool ok = DosCloseHandle(std::uint16_t(f.handle));
-  ResetFile(f, -1);
+  DosFileReset(f, -1);
   return ok;
 }
 
