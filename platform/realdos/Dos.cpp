@@ -45,28 +45,30 @@ bool DosCloseHandle(std::uint16_t handle) {
   return Dos(r);
 }
 
-bool DosReadHandle(std::uint16_t handle, void* data, std::uint16_t n, std::uint16_t& got) {
+namespace {
+
+// Read (3Fh) and write (40h) take the same registers and give the count back.
+bool Transfer(std::uint32_t function, std::uint16_t handle, const void* data, std::uint16_t n,
+              std::uint16_t& done) {
   IntRegs r;
-  r.eax = 0x3F00;
+  r.eax = function;
   r.ebx = handle;
   r.ecx = n;
   r.edx = Near(data);
-  got = 0;
+  done = 0;
   if (!Dos(r)) return false;
-  got = std::uint16_t(r.eax);
+  done = std::uint16_t(r.eax);
   return true;
 }
 
+}  // namespace
+
+bool DosReadHandle(std::uint16_t handle, void* data, std::uint16_t n, std::uint16_t& got) {
+  return Transfer(0x3F00, handle, data, n, got);
+}
+
 bool DosWriteHandle(std::uint16_t handle, const void* data, std::uint16_t n, std::uint16_t& put) {
-  IntRegs r;
-  r.eax = 0x4000;
-  r.ebx = handle;
-  r.ecx = n;
-  r.edx = Near(data);
-  put = 0;
-  if (!Dos(r)) return false;
-  put = std::uint16_t(r.eax);
-  return true;
+  return Transfer(0x4000, handle, data, n, put);
 }
 
 bool DosSeekHandle(std::uint16_t handle, std::uint8_t how, long offset, long& at) {
