@@ -25,9 +25,10 @@ cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; 
 deb=$(ls "$work"/out/*.deb)
 echo "package: $(basename "$deb")"
 
-# lintian, as a user (it warns about running as root)
+# lintian, as a user (it warns about running as root), from a folder that
+# user may enter: the build tree may lie below one only we can (mktemp -d)
 chmod 755 "$work" "$work/out"
-as_user lintian --fail-on error,warning --no-cfg "$deb" >"$work/lintian.log" 2>&1 \
+(cd "$work" && as_user lintian --fail-on error,warning --no-cfg "$deb") >"$work/lintian.log" 2>&1 \
   || { cat "$work/lintian.log"; fail "lintian"; }
 echo "lintian: no error or warning"
 
