@@ -39,6 +39,7 @@ for f in /usr/bin/numtrap /usr/bin/pfxtool \
          /usr/share/doc/numtrap/copyright /usr/share/doc/numtrap/changelog.Debian.gz \
          /usr/share/bash-completion/completions/numtrap /usr/share/bash-completion/completions/pfxtool \
          /usr/share/numtrap/NUMTRAP.DAT /usr/share/numtrap/DETROIT.DAT /usr/share/numtrap/SCREEN.TXT \
+         /usr/share/numtrap/README.md \
          /usr/share/numtrap/dos/NUMTRAP.COM /usr/share/numtrap/dos/PFXTOOL.COM; do
   grep -qx "$f" "$work/files" || fail "missing $f"
 done
@@ -96,6 +97,10 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
   want="--help --version -V -h a c d p r t ;A.DAT b.dat ;C.TXT ;A.DAT b.dat ;A.DAT b.dat ;"
   [ "$got" = "$want" ] || fail "bash completion: got '$got', want '$want'"
 fi
+
+# the installed README speaks of the installed files, not of a build tree
+! grep -Eq 'build/|data/|make ' "$root/usr/share/numtrap/README.md" \
+  || fail "the installed README names files of the source tree"
 
 # run as the ordinary user from a folder of their own: only the installed
 # files, no build tree; the installed samples are read-only
