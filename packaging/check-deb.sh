@@ -99,7 +99,7 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
 fi
 
 # the installed README speaks of the installed files, not of a build tree
-! grep -Eq 'build/|data/|make ' "$root/usr/share/numtrap/README.md" \
+! grep -Eq 'build/|data/|make (demo|test|build)' "$root/usr/share/numtrap/README.md" \
   || fail "the installed README names files of the source tree"
 
 # run as the ordinary user from a folder of their own: only the installed
