@@ -5,6 +5,7 @@
 #   scripts/install-deps.sh ... bench        make bench: Google Benchmark and the peers
 #   scripts/install-deps.sh ... fuzz         make fuzz: clang and its fuzzer runtime
 #   scripts/install-deps.sh --list GROUP...  print what the groups need
+#   scripts/install-deps.sh --commands GROUP...  the commands that prove some of them
 # A package counts as present when dpkg-query says it is installed, or, for
 # the tools a machine may have from elsewhere, when its command is found.
 # With everything present it exits at once, without apt-get.
@@ -13,15 +14,17 @@ set -euo pipefail
 # "package" (proved by dpkg-query) or "package:command" (proved by the command)
 build=(cmake:cmake g++:g++ make:make gzip:gzip)
 test=(libgtest-dev libgmock-dev tmux:tmux less:less vim:vim procps:ps
-      dpkg-dev:dpkg-shlibdeps groff-base:groff lintian:lintian bash-completion)
+      dpkg-dev:dpkg-shlibdeps groff-base:groff lintian:lintian bash-completion
+      screen:screen)
 # the DOS build and its DOSBox tests (make dos; make test runs them)
 # (g++ -m16 needs the 32-bit headers of g++-multilib)
 dos=(g++-multilib dosbox:dosbox)
-bench=(libbenchmark-dev screen:screen dtach:dtach libphonenumber-dev)
+bench=(libbenchmark-dev dtach:dtach libphonenumber-dev)
 fuzz=(clang:clang++ libclang-rt-dev)
 
-list=0
+list=0 commands=0
 if [ "${1:-}" = --list ]; then list=1; shift; fi
+if [ "${1:-}" = --commands ]; then commands=1; shift; fi
 [ $# -gt 0 ] || set -- build
 wanted=()
 for group in "$@"; do
@@ -35,6 +38,10 @@ for group in "$@"; do
   esac
 done
 if [ $list = 1 ]; then printf '%s\n' "${wanted[@]%%:*}"; exit 0; fi
+if [ $commands = 1 ]; then
+  for entry in "${wanted[@]}"; do [[ $entry != *:* ]] || echo "${entry#*:}"; done
+  exit 0
+fi
 
 # the packages dpkg knows as installed, in one call
 by_package=()

@@ -22,13 +22,21 @@ echo "apt-get $*" >>"$STUB_DIR/apt.log"
 STUB
 printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/sudo"
 chmod +x "$work"/bin/*
-export STUB_DIR=$work PATH="$work/bin:$PATH"
+# hermetic: the script sees the stand-ins and the few tools it runs, never
+# what this machine happens to have installed
+for tool in bash sh env awk grep id sed tr cat rm chmod; do ln -s "$(command -v $tool)" "$work/bin/$tool"; done
+provide() {  # stand-ins for the commands of the groups named
+  local c
+  for c in $("$script" --commands "$@"); do printf '#!/bin/sh\n' >"$work/bin/$c"; chmod +x "$work/bin/$c"; done
+}
+export STUB_DIR=$work PATH="$work/bin"
 
 run() { : >"$work/apt.log"; "$script" "$@" >/dev/null; }
 asked() { sed -n 's/^apt-get install -y -qq --no-install-recommends //p' "$work/apt.log" | tr ' ' '\n'; }
 
 # nothing installed by dpkg: a group asks for its own packages only
 : >"$work/installed"
+provide build
 run build
 ! grep -q install "$work/apt.log" || fail "build group: apt-get for tools whose commands are there: $(cat "$work/apt.log")"
 run build test
@@ -43,6 +51,7 @@ asked | grep -qx libclang-rt-dev || fail "fuzz group does not ask for libclang-r
 
 # everything there: not even apt-get update
 "$script" --list build test dos bench fuzz >"$work/installed"
+provide build test dos bench fuzz
 run build test dos bench fuzz
 [ ! -s "$work/apt.log" ] || fail "apt-get ran with everything present: $(cat "$work/apt.log")"
 echo "install-deps groups passed"
