@@ -47,6 +47,23 @@ function(numtrap_library name)
   endif()
 endfunction()
 
+# The labels of the calling test folder, from its path: its component
+# (tests/pfxtool -> pfxtool, tests/termmodel/tmux -> termmodel) and, below
+# platform/, the interface and its implementation (tests/platform/tsr/linux
+# -> platform, tsr, tsr-linux), so that `ctest -L NAME` runs one part.
+function(numtrap_component_labels out)
+  file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" ";" _parts "${_rel}")
+  list(GET _parts 0 _labels)
+  list(LENGTH _parts _n)
+  if(_labels STREQUAL "platform" AND _n GREATER 2)
+    list(GET _parts 1 _iface)
+    list(GET _parts 2 _impl)
+    list(APPEND _labels ${_iface} ${_iface}-${_impl})
+  endif()
+  set(${out} ${_labels} PARENT_SCOPE)
+endfunction()
+
 # One GoogleTest program from every .cpp in the calling folder.
 #   numtrap_test_dir(test_common LIBS common)
 #   numtrap_test_dir(test_e2e_faults LIBS common LABELS e2e)
@@ -58,10 +75,12 @@ function(numtrap_test_dir name)
   target_compile_definitions(${name} PRIVATE
     NUMTRAP_BUILD_DIR="${PROJECT_BINARY_DIR}"
     NUMTRAP_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  numtrap_component_labels(_labels)
+  list(APPEND _labels ${ARG_LABELS})
+  list(REMOVE_DUPLICATES _labels)
+  # on the folder: every test discovered in it carries them
+  set_property(DIRECTORY APPEND PROPERTY LABELS ${_labels})
   set(_props ENVIRONMENT "NUMTRAP_BUILD_DIR=${PROJECT_BINARY_DIR}")
-  if(ARG_LABELS)
-    list(APPEND _props LABELS "${ARG_LABELS}")
-  endif()
   # NO_PRETTY_VALUES: a case is named by its table's name generator alone, not
   # followed by a dump of its parameter
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${_props})

@@ -4,7 +4,7 @@
 # Each program's own tables go to BUILD_DIR/bench/details.txt.
 #   scripts/bench.sh BUILD_DIR [NAME...]   (make bench; BENCH="relay hotkey" make bench)
 # By default the goal benchmarks run (relay, hotkey, startup, pfxtool); the Google
-# Benchmark programs (term_model, scanner, ...) run when named.
+# Benchmark programs (termmodel, scanner, ...) run when named.
 set -uo pipefail
 build=$(cd "${1:?build dir}" && pwd)
 shift

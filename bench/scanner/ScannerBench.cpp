@@ -8,7 +8,7 @@
 #include "numtrap/recognition/Scanner.h"
 #include "numtrap/resident/Startup.h"
 #include "numtrap/screen/Screen.h"
-#include "platform/pc/Adapter.h"
+#include "platform/pc/model/Adapter.h"
 #include "tests/support/ScanState.h"
 
 namespace {

@@ -1,6 +1,6 @@
 # Included by the Linux build: the DOS programs built beside it, in
 # <build>/dos, by this folder's own project and toolchain (the tests in
-# tests/dos run them in DOSBox; the package ships the two .COM files).
+# tests/realdos run them in DOSBox; the package ships the two .COM files).
 # Needs g++-multilib's 32-bit headers; without them there is no target.
 include(ExternalProject)
 set(NUMTRAP_DOS_DIR ${PROJECT_BINARY_DIR}/dos)

@@ -1,7 +1,7 @@
 #pragma once
 // The TSR kit's operations as NUMTRAP calls them. One declaration, two
 // implementations chosen at link time: platform/tsr/sim (in-process, for the
-// tests) and platform/tsr/term (the terminal host users run).
+// tests) and platform/tsr/linux (the terminal host users run).
 #include <cstdint>
 
 // Routine slot codes 0..5. NUMTRAP fills these two.

@@ -13,7 +13,7 @@
 #include "numtrap/resident/Startup.h"
 #include "numtrap/screen/Screen.h"
 #include "numtrap/tables/Classify.h"
-#include "platform/pc/Adapter.h"
+#include "platform/pc/model/Adapter.h"
 #include "platform/pc/Video.h"
 #include "platform/tsr/sim/SimActivation.h"
 #include "platform/tsr/sim/SimKit.h"

@@ -1,6 +1,6 @@
 // The console of a command-line program: DOS standard output (handle 1),
 // where a batch file can redirect it.
-#include "platform/realdos/Dos.h"
+#include "platform/realdos/dos/Dos.h"
 #include "platform/realdos/console/ConsolePut.h"
 
 namespace {

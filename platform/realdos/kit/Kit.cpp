@@ -1,7 +1,7 @@
 // The kit's operations as NUMTRAP calls them, on a real DOS machine.
 #include "platform/tsr/Kit.h"
 
-#include "platform/realdos/Dos.h"
+#include "platform/realdos/dos/Dos.h"
 #include "platform/realdos/kit/KitState.h"
 
 using namespace realdos;

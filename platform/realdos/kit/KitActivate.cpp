@@ -1,7 +1,7 @@
 // Safe moments and the activation: what the clock tick and DOS idle
 // entries do, and the switch into the program's own context around the
 // pop-up routine.
-#include "platform/realdos/Dos.h"
+#include "platform/realdos/dos/Dos.h"
 #include "platform/realdos/kit/KitState.h"
 
 using namespace realdos;

@@ -1,6 +1,6 @@
 #include "platform/realdos/kit/KitState.h"
 
-#include "platform/realdos/Intr.h"
+#include "platform/realdos/runtime/Intr.h"
 
 extern "C" {
 std::uint32_t KitOld08, KitOld09, KitOld13, KitOld15, KitOld28, KitOld2F;

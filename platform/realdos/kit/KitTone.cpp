@@ -1,7 +1,7 @@
 // The refusal tone: three falling steps on the PC speaker, timed by the
 // BIOS clock tick.
 #include "platform/pc/Ports.h"
-#include "platform/realdos/Intr.h"
+#include "platform/realdos/runtime/Intr.h"
 #include "platform/tsr/Kit.h"
 
 namespace {

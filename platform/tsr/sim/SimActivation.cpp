@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/pc/BiosData.h"
-#include "platform/pc/Hooks.h"
+#include "platform/pc/model/Hooks.h"
 #include "platform/pc/Keyboard.h"
 #include "platform/tsr/sim/SimKit.h"
 

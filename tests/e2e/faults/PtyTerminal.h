@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/tsr/term/model/ScreenModel.h"
+#include "termmodel/ScreenModel.h"
 
 namespace faults {
 

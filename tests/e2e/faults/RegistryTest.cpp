@@ -16,7 +16,7 @@
 namespace faults {
 namespace {
 
-class Registry : public FaultTest {
+class RegistryFaults : public FaultTest {
  protected:
   void TearDown() override {
     if (!user.empty()) RunProgram({"userdel", user});
@@ -50,7 +50,7 @@ int ConnectAs(uid_t uid, gid_t gid, const std::string& path) {
   return result;
 }
 
-TEST_F(Registry, SecondUserCannotReachTheResidentCopy) {
+TEST_F(RegistryFaults, SecondUserCannotReachTheResidentCopy) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to create a second user";
   user = "ntprobe" + std::to_string(getpid() % 100000);
   int st = 0;

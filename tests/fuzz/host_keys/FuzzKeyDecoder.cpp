@@ -8,8 +8,8 @@
 // then the chunk's bytes.
 #include <string>
 
-#include "platform/tsr/term/KeyInput.h"
-#include "platform/tsr/term/KeyMap.h"
+#include "platform/tsr/linux/KeyInput.h"
+#include "platform/tsr/linux/KeyMap.h"
 #include "tests/fuzz/support/FuzzFile.h"
 
 using namespace termhost;

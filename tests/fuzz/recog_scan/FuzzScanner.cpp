@@ -24,7 +24,7 @@
 #include "numtrap/resident/Startup.h"
 #include "numtrap/screen/Screen.h"
 #include "numtrap/tables/Classify.h"
-#include "platform/pc/Adapter.h"
+#include "platform/pc/model/Adapter.h"
 #include "platform/pc/Memory.h"
 #include "platform/tsr/sim/SimKit.h"
 #include "tests/fuzz/support/FuzzFile.h"

@@ -104,7 +104,7 @@ TEST_F(ScreenMoves, FiftyRowsReachRow49AndNeverTheBar) {
   Run({row2, row49, row49Edge, up2, up2});
 }
 
-class NoNumbers : public ScreenTest {
+class ScanNoNumbers : public ScreenTest {
  protected:
   void ExpectNoneFound(const char* lastRow) {
     std::string before = Snapshot();
@@ -128,7 +128,7 @@ class NoNumbers : public ScreenTest {
   }
 };
 
-TEST_F(NoNumbers, On25RowsAndANumberOnTheBarRowIsNeverFound) {
+TEST_F(ScanNoNumbers, On25RowsAndANumberOnTheBarRowIsNeverFound) {
   PutRow(1, "Speeds 200/2400 ok");
   PutRow(2, "400/9600 only");
   PutRow(3, "1200/2400/9600");
@@ -138,7 +138,7 @@ TEST_F(NoNumbers, On25RowsAndANumberOnTheBarRowIsNeverFound) {
   ExpectNoneFound("Page 12 of 40, 1-2-3");
 }
 
-TEST_F(NoNumbers, On50Rows) {
+TEST_F(ScanNoNumbers, On50Rows) {
   Boot(pc::VgaColour50Adapter);
   PutRow(49, "End 42");
   PutRow(50, "555-1234");
@@ -169,7 +169,7 @@ namespace {
 
 // A bar on row 1 leaves no screen row above it: the first scan ends as a
 // screen without numbers and never reads a row 0.
-TEST_F(NoNumbers, NoRowAboveTheBar) {
+TEST_F(ScanNoNumbers, NoRowAboveTheBar) {
   PutRow(1, "212-555-1234");
   BarRow = 1;
   // left over from an earlier activation: the first scan sets them afresh

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "numtrap/screen/Screen.h"
-#include "platform/pc/Adapter.h"
+#include "platform/pc/model/Adapter.h"
 #include "platform/pc/Video.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "numtrap/screen/Screen.h"
-#include "platform/pc/Adapter.h"
+#include "platform/pc/model/Adapter.h"
 #include "platform/pc/BiosData.h"
 #include "platform/pc/Memory.h"
 #include "platform/pc/Ports.h"

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "numtrap/screen/Screen.h"
-#include "platform/pc/Adapter.h"
+#include "platform/pc/model/Adapter.h"
 #include "platform/pc/BiosData.h"
 #include "platform/pc/Memory.h"
 #include "platform/pc/Ports.h"
 
 namespace {
 
-TEST(Robustness, RandomOperationsAnywhere) {
+TEST(ScreenRobustness, RandomOperationsAnywhere) {
   static std::uint8_t buffer[2 * 255 * 255];
   std::mt19937 rng(4101);
   auto byte = [&] { return static_cast<std::uint8_t>(rng()); };

@@ -15,7 +15,7 @@
 #include "numtrap/popup/NumberLog.h"
 #include "numtrap/resident/Console.h"
 #include "platform/dos/DosCommandTail.h"
-#include "platform/pc/Adapter.h"
+#include "platform/pc/model/Adapter.h"
 #include "platform/pc/Memory.h"
 #include "platform/pc/Video.h"
 #include "platform/tsr/sim/SimKit.h"

@@ -1,7 +1,7 @@
 // The simulated kit's key script and hot key, without NUMTRAP.
 #include <gtest/gtest.h>
 
-#include "platform/pc/Adapter.h"
+#include "platform/pc/model/Adapter.h"
 #include "platform/pc/Keyboard.h"
 #include "platform/tsr/sim/SimActivation.h"
 #include "platform/tsr/sim/SimKit.h"

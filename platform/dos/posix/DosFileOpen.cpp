@@ -1,0 +1,197 @@
+// Opening and closing, with the read-ahead buffers lent to open files,
+// the end-mark cut of appends and the locks.
+#include "platform/dos/DosFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/dos/posix/DosFileShared.h"
+#include "platform/dos/DosNames.h"
+
+namespace dosfile {
+namespace {
+
+constexpr long AppendScanBytes = DosAppendScanBytes;  // DOS looks for Ctrl-Z in the last block
+
+// Read-ahead lent to open files: large reads make long texts cheap. Files
+// beyond the pool use the record's own small buffer.
+constexpr std::uint32_t PoolBufferSize = 64 * 1024;
+constexpr int PoolBuffers = 2;
+unsigned char gPool[PoolBuffers][PoolBufferSize];
+bool gPoolLent[PoolBuffers] = {};
+
+void ReturnBuffer(DosFile& f) {
+  if (f.pool > 0) gPoolLent[f.pool - 1] = false;
+  f.pool = 0;
+}
+
+bool Acceptable(const struct stat& st, Want want) {
+  if (S_ISDIR(st.st_mode)) return false;
+  return want == Want::AnyButDirectory || S_ISREG(st.st_mode);
+}
+
+void Pause(long nanoseconds) {
+  timespec t{0, nanoseconds};
+  while (nanosleep(&t, &t) != 0 && errno == EINTR) {}
+}
+
+}  // namespace
+
+void Reset(DosFile& f, int handle) {
+  ReturnBuffer(f);
+  DosFileReset(f, handle);
+  if (handle < 0) return;
+  for (int i = 0; i < PoolBuffers; ++i) {
+    if (gPoolLent[i]) continue;
+    gPoolLent[i] = true;
+    f.pool = static_cast<std::uint8_t>(i + 1);
+    f.buf = gPool[i];
+    f.bufSize = PoolBufferSize;
+    break;
+  }
+}
+
+bool OpenAt(DosFile& f, std::string_view name, int flags, Want want) {
+  Reset(f, -1);
+  DosPath path;
+  if (!DosResolvePath(name, path)) return false;
+  // checked before the open, which may empty the file
+  const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+  struct stat st;
+  bool ok = path.exists ? fstatat(path.dirFd, path.entry, &st, 0) == 0 && Acceptable(st, want) &&
+                              !(writing && IsReadOnly(st))
+                        : want == Want::NewOrRegular;
+  const int fd = ok ? openat(path.dirFd, path.entry, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666) : -1;
+  DosReleasePath(path);
+  if (fd < 0) return false;
+  const int fl = fcntl(fd, F_GETFL);
+  // the entry may have changed meanwhile
+  if (fstat(fd, &st) != 0 || !Acceptable(st, want) || fl < 0 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return false;
+  }
+  Reset(f, fd);
+  return true;
+}
+
+bool FindEndMark(DosFile& f) {
+  const int fd = f.handle;
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  const long start = st.st_size > AppendScanBytes ? st.st_size - AppendScanBytes : 0;
+  unsigned char tail[AppendScanBytes];
+  const std::size_t want = static_cast<std::size_t>(st.st_size - start);
+  std::size_t have = 0;
+  while (have < want) {
+    ssize_t got;
+    do got = pread(fd, tail + have, want - have, start + static_cast<long>(have));
+    while (got < 0 && errno == EINTR);
+    if (got <= 0) return false;
+    have += static_cast<std::size_t>(got);
+  }
+  const void* mark = std::memchr(tail, DosCtrlZ, have);
+  if (!mark) {
+    f.appendStart = st.st_size;
+    return true;
+  }
+  const long at = start + (static_cast<const unsigned char*>(mark) - tail);
+  f.appendStart = at;
+  f.cutLength = static_cast<std::uint8_t>(st.st_size - at);
+  std::memcpy(f.cut, mark, f.cutLength);
+  return true;
+}
+
+bool CutAtEndMark(DosFile& f) {
+  return FindEndMark(f) && (f.cutLength == 0 || ftruncate(f.handle, f.appendStart) == 0);
+}
+
+constexpr int LockTries = 2500;  // of 2 ms each
+bool LockFile(int fd) {
+  for (int i = 0; i < LockTries; ++i) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    Pause(2'000'000);
+  }
+  return false;
+}
+
+}  // namespace dosfile
+
+using namespace dosfile;
+
+bool DosOpenExisting(DosFile& f, std::string_view name) {
+  return OpenAt(f, name, O_RDWR, Want::AnyButDirectory);
+}
+
+bool DosOpenLocked(DosFile& f, std::string_view name, bool& busy) {
+  busy = false;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (!OpenAt(f, name, O_RDWR, Want::RegularFile)) return false;
+    if (!LockFile(f.handle)) {
+      busy = true;
+      DosClose(f);
+      return false;
+    }
+    // a store may have put a new file in the place of the one we waited for
+    DosPath path;
+    struct stat held, now;
+    bool same = false;
+    if (DosResolvePath(name, path)) {
+      same = path.exists && fstat(f.handle, &held) == 0 && fstatat(path.dirFd, path.entry, &now, 0) == 0 &&
+             held.st_dev == now.st_dev && held.st_ino == now.st_ino;
+      DosReleasePath(path);
+    }
+    if (same) return true;
+    DosClose(f);
+  }
+  return false;
+}
+
+bool DosOpenFileRead(DosFile& f, std::string_view name) {
+  return OpenAt(f, name, O_RDONLY, Want::RegularFile);
+}
+
+bool DosOpenRead(DosFile& f, std::string_view name) {
+  return OpenAt(f, name, O_RDONLY, Want::AnyButDirectory);
+}
+
+bool DosCreate(DosFile& f, std::string_view name) {
+  return OpenAt(f, name, O_RDWR | O_CREAT | O_TRUNC, Want::NewOrRegular);
+}
+
+bool DosOpenAppend(DosFile& f, std::string_view name) {
+  if (!OpenAt(f, name, O_RDWR | O_APPEND, Want::RegularFile)) return false;
+  if (!CutAtEndMark(f)) {
+    DosClose(f);
+    return false;
+  }
+  return true;
+}
+
+bool DosUndoAppend(DosFile& f) {
+  if (f.handle < 0 || f.appendStart < 0 || !DropReadAhead(f)) return false;
+  return ftruncate(f.handle, f.appendStart) == 0 && WriteAll(f.handle, f.cut, f.cutLength);
+}
+
+bool DosClose(DosFile& f) {
+  if (f.handle < 0) return false;
+  const bool ok = close(f.handle) == 0 && !f.failed;
+  Reset(f, -1);
+  return ok;
+}
+
+bool DosFileExists(std::string_view name) {
+  DosPath path;
+  if (!DosResolvePath(name, path)) return false;
+  struct stat st;
+  const bool found = path.exists && fstatat(path.dirFd, path.entry, &st, 0) == 0 && !S_ISDIR(st.st_mode);
+  DosReleasePath(path);
+  return found;
+}
+

@@ -1,0 +1,162 @@
+// The TSR kit's operations on a real terminal: resident means a shell on a
+// new pseudo-terminal with this program relaying behind it.
+#include "platform/tsr/Kit.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/pc/BiosData.h"
+#include "platform/pc/model/Hooks.h"
+#include "platform/pc/Memory.h"
+#include "platform/pc/Video.h"
+#include "platform/tsr/linux/Activation.h"
+#include "platform/tsr/linux/HostState.h"
+#include "platform/tsr/linux/HotKeyHint.h"
+#include "platform/tsr/linux/Output.h"
+#include "platform/tsr/linux/Relay.h"
+#include "platform/tsr/linux/Signals.h"
+#include "platform/tsr/linux/TermIo.h"
+
+using namespace termhost;
+
+namespace {
+
+void DoNothing() {}
+void NoticeNothing(bool) {}
+
+void CleanUpAtExit() {
+  GiveBackTerminal();
+  CloseListener(Host.listener);
+  if (Host.child.pid > 0 && !Host.childExited) kill(Host.child.pid, SIGHUP);
+}
+
+bool ValidSlot(std::uint16_t code) { return code < KitSlots; }
+
+// The terminal in the state the model starts in (a program before us may have
+// left a scroll region or modes on), a clear screen, then the banner through
+// the notice routine.
+void ShowBanner() {
+  HoldOutput();
+  ToScreen("\x1b[r\x1b[?6l\x1b[4l\x1b[?7h\x1b[20l\x1b[?1l\x1b>\x1b(B\x1b)B\x0f\x1b[?25h");
+  ToScreen("\x1b[0m\x1b[H\x1b[2J");
+  pc::VideoSetCursorPos(0, 0, 0);
+  Host.consoleAttr = -1;
+  if (KitNoticeRoutine notice = Host.notices[KitSlotNotice]) notice(false);
+  ToScreen("\x1b[0m");
+  ReleaseOutput();  // before the hint: it asks the terminal and waits for its answer
+  ShowHotKeyHint();
+}
+
+void EndResidency() {
+  GiveBackTerminal();
+  CloseListener(Host.listener);
+  if (Host.child.master >= 0) close(Host.child.master);
+  Host.child.master = -1;
+  if (!Host.childExited && Host.child.pid > 0) waitpid(Host.child.pid, nullptr, WNOHANG);
+  Host.resident = false;
+  Host.hotLive = false;
+}
+
+}  // namespace
+
+void KitStartup() {
+  for (int i = 0; i < KitSlots; ++i) {
+    Host.routines[i] = DoNothing;
+    Host.notices[i] = NoticeNothing;
+  }
+  // The screen layer took its display memory from the mode in force before
+  // this; a terminal without colours then shows the monochrome mode.
+  Host.displaySeg = pc::BdaByte(pc::BdaVideoMode) == 7 ? pc::MonoSeg : pc::ColourSeg;
+  Host.mono = !TerminalHasColours();
+  if (Host.mono) pc::SetBdaByte(pc::BdaVideoMode, 7);
+  IgnoreFileSizeLimit();  // from the log's first write on
+  pc::PcHooks hooks;
+  hooks.consoleOut = ConsoleOutHook;
+  hooks.beep = BeepHook;
+  hooks.nextKey = NextKeyHook;
+  pc::SetPcHooks(hooks);
+  static bool registered = false;
+  if (!registered) std::atexit(CleanUpAtExit);
+  registered = true;
+}
+
+std::int16_t KitCheckResident(const char identifier[8], std::uint16_t& copyNumber) {
+  std::memcpy(Host.identifier, identifier, sizeof Host.identifier);
+  switch (AskResidency(identifier, copyNumber)) {
+    case Residency::Resident:
+      return -1;
+    case Residency::Silent:
+      std::fprintf(stderr, "numtrap: the copy resident here does not answer (stopped?); loading a new one\n");
+      break;
+    case Residency::Absent:
+      break;
+  }
+  // The number this copy will have is held by its socket from now on.
+  if (Host.listener.fd < 0) OpenListener(Host.listener);
+  copyNumber = Host.listener.copyNumber;
+  return 0;
+}
+
+std::uint16_t KitSetRoutine(KitRoutine routine, std::uint16_t code) {
+  if (!ValidSlot(code)) return 0;
+  Host.routines[code] = routine ? routine : DoNothing;
+  Host.notices[code] = NoticeNothing;
+  return 1;
+}
+
+std::uint16_t KitSetNoticeRoutine(KitNoticeRoutine routine, std::uint16_t code) {
+  if (!ValidSlot(code)) return 0;
+  Host.notices[code] = routine ? routine : NoticeNothing;
+  Host.routines[code] = DoNothing;
+  return 1;
+}
+
+// The pop-up runs on the caller's stack here: there is no interrupt time.
+void KitSetStacks(void*, void*) {}
+
+std::int16_t KitInstall(std::uint16_t hotKeyScan, std::uint16_t shiftMask, std::uint16_t,
+                        std::uint16_t) {
+  constexpr std::int16_t Failed = -1;
+  if (!isatty(Host.in) || !isatty(Host.out)) return Failed;
+  if (Host.listener.fd < 0 && !OpenListener(Host.listener)) return Failed;
+  termios cooked;
+  if (tcgetattr(Host.in, &cooked) != 0) return Failed;
+  int rows = 24, cols = 80;
+  if (!WindowSize(Host.out, rows, cols)) WindowSize(Host.in, rows, cols);
+  Host.rows = rows;
+  Host.cols = cols;
+  Host.model.Reset(rows, cols);
+  Host.hot = HotKeyFromScan(std::uint8_t(hotKeyScan), std::uint8_t(shiftMask));
+  Host.keys.notAfterEsc = Host.hot.fallback;
+  InstallSignals();
+  SetCrashCleanup(CrashCleanup);
+  if (!SpawnShell(Host.child, &cooked, rows, cols, Host.listener.path)) return Failed;
+  Host.keyReporting = true;
+  if (!TakeTerminal()) {
+    kill(Host.child.pid, SIGHUP);
+    Host.keyReporting = false;
+    EndResidency();
+    return Failed;
+  }
+  Host.resident = true;
+  Host.hotLive = true;
+  ShowBanner();
+  RunRelay();
+  EndResidency();
+  return 0;
+}
+
+void KitRefusalTone() { ToTerminal("\a", 1); }
+
+std::uint8_t KitExitCode() { return std::uint8_t(Host.childStatus); }
+
+std::uint16_t KitRequestUnload(std::uint16_t) {
+  Host.hotLive = false;
+  Host.unloadRequested = true;
+  return 1;
+}
