@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/tsr/Kit.h"
+#include "platform/tsr/linux/Answers.h"
 #include "platform/tsr/linux/Child.h"
+#include "platform/tsr/linux/HotKeyHint.h"
 #include "platform/tsr/linux/KeyInput.h"
 #include "platform/tsr/linux/KeyMap.h"
 #include "platform/tsr/linux/Registry.h"
@@ -57,6 +59,8 @@ struct HostState {
   termmodel::ScreenModel model{25, 80};
   KeyInput keys;
   std::string toChild;
+  AnswerFilter answers;  // the terminal's answers to our queries, out of its input
+  HintWait hint;
 
   // the activation
   bool inPopup = false;

@@ -19,11 +19,15 @@ extern char** environ;
 namespace termhost {
 namespace {
 
-// Long enough for a terminal over a network link, short enough not to be
-// felt at the start; answers later than this reach the shell as input.
+// Long enough for a terminal over a network link; the relay runs meanwhile.
+// Later answers are still taken out of the input, but the line is decided.
 constexpr std::int64_t TerminalWaitMs = 250;
+// A child in the middle of a sequence when the line is due: how long the
+// line waits for a place between sequences.
+constexpr std::int64_t PlaceWaitMs = 2000;
+constexpr std::int64_t RetryMs = 10;
 constexpr std::int64_t TmuxWaitMs = 1000;
-constexpr std::size_t AnswerMax = 256;  // a longer "answer" is typed input
+constexpr std::size_t AnswerMax = 256;  // tmux's answer is one word
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 bool Empty(const char* s) { return s == nullptr || *s == '\0'; }
@@ -31,44 +35,6 @@ bool Empty(const char* s) { return s == nullptr || *s == '\0'; }
 // Terminals whose version answer tells they take modifyOtherKeys, which the
 // host turns on while relaying.
 constexpr std::string_view ReportingTerminals[] = {"XTerm(", "WezTerm", "mintty", "iTerm2", "foot("};
-
-// Length of the escape sequence at s[0] (ESC ...), 0 when it is cut off.
-std::size_t SequenceLength(std::string_view s) {
-  if (s.size() < 2) return 0;
-  if (s[1] == '[') {
-    for (std::size_t i = 2; i < s.size(); ++i)
-      if (s[i] >= 0x40 && s[i] <= 0x7E) return i + 1;
-    return 0;
-  }
-  if (s[1] == 'P') {  // a string, to ST (ESC \) or BEL
-    for (std::size_t i = 2; i < s.size(); ++i) {
-      if (s[i] == '\a') return i + 1;
-      if (s[i] == '\x1b' && i + 1 < s.size()) return s[i + 1] == '\\' ? i + 2 : i;
-    }
-    return 0;
-  }
-  return 1;  // ESC and whatever follows: a key, not an answer
-}
-
-// True when seq is one of our answers; it is then noted in answers.
-bool NoteAnswer(std::string_view seq, HintAnswers& answers) {
-  if (StartsWith(seq, "\x1b[>4") && seq.back() == 'm') {
-    answers.modifyOtherKeys = true;
-    return true;
-  }
-  if (StartsWith(seq, "\x1b[?") && seq.back() == 'c') {
-    answers.deviceAttributes = true;
-    return true;
-  }
-  if (StartsWith(seq, "\x1bP>|")) {
-    std::string_view text = seq.substr(4);
-    while (!text.empty() && (text.back() == '\\' || text.back() == '\x1b' || text.back() == '\a'))
-      text.remove_suffix(1);
-    answers.version.assign(text);
-    return true;
-  }
-  return false;
-}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.remove_suffix(1);
@@ -118,28 +84,6 @@ std::string RunBounded(const char* const argv[], std::int64_t limitMs) {
   return out;
 }
 
-// Sends the queries and collects the answers until the device attributes
-// come or the wait is over; keys typed meanwhile go on to the relay.
-HintAnswers AskTerminal() {
-  HintAnswers answers;
-  ToTerminal(std::string(HintQuery));
-  std::string pending;
-  const std::int64_t deadline = NowMs() + TerminalWaitMs;
-  char buf[512];
-  for (std::int64_t left; !answers.deviceAttributes && (left = deadline - NowMs()) > 0;) {
-    pollfd p{Host.in, POLLIN, 0};
-    if (poll(&p, 1, int(left)) <= 0) continue;
-    long n = ReadSome(Host.in, buf, sizeof buf);
-    if (n == 0) break;
-    if (n > 0) pending.append(buf, std::size_t(n));
-    TakeHintAnswers(pending, answers);
-  }
-  answers.rest += pending;
-  if (!answers.rest.empty())
-    FeedKeyInput(Host.keys, answers.rest.data(), answers.rest.size(), NowMs());
-  return answers;
-}
-
 }  // namespace
 
 HintReason HintFromMultiplexer(const char* tmux, const char* sty, const char* term,
@@ -154,27 +98,6 @@ HintReason HintFromMultiplexer(const char* tmux, const char* sty, const char* te
   if (term != nullptr && StartsWith(term, "screen")) return HintReason::Screen;
   *ask = true;
   return HintReason::None;
-}
-
-void TakeHintAnswers(std::string& pending, HintAnswers& answers) {
-  std::string_view s = pending;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    std::size_t esc = s.find('\x1b', i);
-    if (esc == std::string_view::npos) esc = s.size();
-    answers.rest.append(s.substr(i, esc - i));
-    i = esc;
-    if (i == s.size()) break;
-    std::size_t n = SequenceLength(s.substr(i));
-    if (n == 0) {
-      if (s.size() - i <= AnswerMax) break;  // the rest of it may yet come
-      n = s.size() - i;
-    }
-    std::string_view seq = s.substr(i, n);
-    if (!NoteAnswer(seq, answers)) answers.rest.append(seq);
-    i += n;
-  }
-  pending.erase(0, i);
 }
 
 bool TerminalReportsHotKey(const HintAnswers& answers) {
@@ -198,7 +121,37 @@ std::string HintLine(HintReason reason) {
   return {};
 }
 
-void ShowHotKeyHint() {
+namespace {
+
+// The line at the cursor, where the banner ended and nothing came after it;
+// else inserted on the row after the banner, with the child's cursor, pen
+// and modes put back one row lower. Not where the child has moved the banner
+// away or uses the screen in its own way (the alternate screen, a region).
+// False: not now (the child is inside a sequence), try again.
+bool PlaceLine(const std::string& line) {
+  const termmodel::ScreenModel& m = Host.model;
+  const HintWait& h = Host.hint;
+  const termmodel::Cursor cur = m.GetCursor();
+  if (m.Generation() == h.generation && cur.row == h.row && cur.col == h.col) {
+    ToScreen(line + "\r\n");
+    return true;
+  }
+  if (!m.InGround() || cur.pendingWrap) return false;
+  const termmodel::ScrollRegion region = m.GetScrollRegion();
+  const termmodel::Modes& modes = m.GetModes();
+  const bool bannerInPlace = h.row == 0 || m.RowGeneration(h.row - 1) <= h.generation;
+  if (modes.altScreen || modes.origin || region.top != 0 || region.bottom != m.Rows() - 1 ||
+      cur.row < h.row || cur.row + 1 >= m.Rows() || !bannerInPlace)
+    return true;  // no place for it
+  ToScreen("\x1b[4l\x1b(B\x0f\x1b[?7l\x1b[0m\x1b[" + std::to_string(h.row + 1) + "H\x1b[L" + line +
+           m.SerializeState() + "\x1b[B");
+  return true;
+}
+
+}  // namespace
+
+void StartHotKeyHint() {
+  Host.hint = HintWait{};
   const char* tmux = std::getenv("TMUX");
   std::string extended;
   if (!Empty(tmux) && Empty(std::getenv("STY"))) {
@@ -207,9 +160,46 @@ void ShowHotKeyHint() {
   }
   bool ask = false;
   HintReason reason = HintFromMultiplexer(tmux, std::getenv("STY"), std::getenv("TERM"), extended, &ask);
-  if (ask && !TerminalReportsHotKey(AskTerminal())) reason = HintReason::Terminal;
-  std::string line = HintLine(reason);
-  if (!line.empty()) ToScreen(line + "\r\n");
+  if (!ask) {
+    std::string line = HintLine(reason);
+    if (!line.empty()) ToScreen(line + "\r\n");
+    return;
+  }
+  const std::int64_t now = NowMs();
+  ToTerminal(std::string(HintQuery));
+  StartAnswers(Host.answers, now);
+  const termmodel::Cursor cur = Host.model.GetCursor();
+  HintWait& h = Host.hint;
+  h.pending = true;
+  h.deadlineMs = now + TerminalWaitMs;
+  h.giveUpMs = h.deadlineMs + PlaceWaitMs;
+  h.row = cur.row;
+  h.col = cur.col;
+  h.generation = Host.model.Generation();
+}
+
+void ServeHotKeyHint(std::int64_t nowMs) {
+  HintWait& h = Host.hint;
+  if (!h.pending || Host.inPopup) return;
+  const bool in = Host.answers.answers.deviceAttributes;
+  if (nowMs < (in ? h.retryMs : h.deadlineMs)) return;
+  if (!Host.hotLive) {
+    h.pending = false;
+    return;
+  }
+  const HintReason reason = TerminalReportsHotKey(Host.answers.answers) ? HintReason::None : HintReason::Terminal;
+  const std::string line = HintLine(reason);
+  if (line.empty() || PlaceLine(line) || nowMs >= h.giveUpMs)
+    h.pending = false;
+  else
+    h.retryMs = h.deadlineMs = nowMs + RetryMs;
+}
+
+std::int64_t HotKeyHintWaitMs(std::int64_t nowMs) {
+  const HintWait& h = Host.hint;
+  if (!h.pending) return -1;
+  const std::int64_t at = Host.answers.answers.deviceAttributes ? h.retryMs : h.deadlineMs;
+  return at > nowMs ? at - nowMs : 0;
 }
 
 }  // namespace termhost

@@ -1,10 +1,13 @@
 #pragma once
 // Where Ctrl+Shift+A cannot reach us, one line after the banner says which
 // key does: tmux without extended keys, GNU screen, and terminals that can be
-// seen not to report it. The judgements are pure; ShowHotKeyHint asks the
-// world (tmux, the terminal) within a short bounded wait.
+// seen not to report it. The judgements are pure; StartHotKeyHint asks the
+// world (tmux within a short bounded wait; the terminal without waiting).
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/tsr/linux/Answers.h"
 
 namespace termhost {
 
@@ -17,20 +20,8 @@ HintReason HintFromMultiplexer(const char* tmux, const char* sty, const char* te
                                std::string_view tmuxExtendedKeys, bool* ask);
 
 // The queries we send a terminal: modifyOtherKeys, version, and the device
-// attributes, which every terminal answers and so ends the wait.
+// attributes, which every terminal answers: last, so that its answer ends ours.
 inline constexpr std::string_view HintQuery = "\x1b[?4m\x1b[>q\x1b[c";
-
-// Answers to HintQuery cut out of what the terminal sent. Bytes that are no
-// answer (keys typed meanwhile) stay in rest, in their order.
-struct HintAnswers {
-  bool modifyOtherKeys = false;  // CSI > 4 ; n m
-  std::string version;           // the text of DCS > | text ST
-  bool deviceAttributes = false; // CSI ? ... c: the last answer has come
-  std::string rest;
-};
-// Takes the answers out of bytes (all the terminal sent so far). An answer
-// cut off at the end stays in pending for the next call.
-void TakeHintAnswers(std::string& pending, HintAnswers& answers);
 
 // Whether the answers show a terminal that reports Ctrl+Shift+A; silence
 // (no device attributes in time) counts as not reporting.
@@ -39,7 +30,24 @@ bool TerminalReportsHotKey(const HintAnswers& answers);
 // The line for a reason; empty for None.
 std::string HintLine(HintReason reason);
 
-// Finds the reason and writes its line at the cursor (after the banner).
-void ShowHotKeyHint();
+// The line waiting for the terminal's answers.
+struct HintWait {
+  bool pending = false;
+  std::int64_t deadlineMs = 0;  // silence by then: the terminal does not report the key
+  std::int64_t giveUpMs = 0;    // no safe place for the line by then: it is left out
+  std::int64_t retryMs = 0;     // the next look for a place between the child's sequences
+  int row = 0, col = 0;         // the cursor after the banner
+  std::uint64_t generation = 0; // the model's then
+};
+
+// Finds the reason where the environment tells it and writes its line at the
+// cursor (after the banner); where the terminal must be asked, sends the
+// queries and returns at once: the answers come in with the relay's input.
+void StartHotKeyHint();
+// In the relay: once the answers are in or their wait is over, the line goes
+// in after the banner, above whatever the child has written since.
+void ServeHotKeyHint(std::int64_t nowMs);
+// Milliseconds until ServeHotKeyHint has something to do; -1 when nothing waits.
+std::int64_t HotKeyHintWaitMs(std::int64_t nowMs);
 
 }  // namespace termhost

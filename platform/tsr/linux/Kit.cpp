@@ -48,8 +48,8 @@ void ShowBanner() {
   Host.consoleAttr = -1;
   if (KitNoticeRoutine notice = Host.notices[KitSlotNotice]) notice(false);
   ToScreen("\x1b[0m");
-  ReleaseOutput();  // before the hint: it asks the terminal and waits for its answer
-  ShowHotKeyHint();
+  ReleaseOutput();  // before the hint: its queries leave at once
+  StartHotKeyHint();
 }
 
 void EndResidency() {

@@ -14,6 +14,7 @@
 #include "platform/tsr/linux/Activation.h"
 #include "platform/tsr/linux/GiveBack.h"
 #include "platform/tsr/linux/HostState.h"
+#include "platform/tsr/linux/HotKeyHint.h"
 #include "platform/tsr/linux/Output.h"
 #include "platform/tsr/linux/RestoreCells.h"
 #include "platform/tsr/linux/Signals.h"
@@ -109,12 +110,36 @@ void ProcessRelayKeys() {
   QueueToChild(out.data(), out.size());
 }
 
+void ToKeys(const std::string& keys, std::int64_t now) {
+  if (!keys.empty()) FeedKeyInput(Host.keys, keys.data(), keys.size(), now);
+}
+
+// The answers to our own queries never reach the child, however late.
 bool ReadTerminal() {
   char buf[4096];
   long n = ReadSome(Host.in, buf, sizeof buf);
   if (n == 0) return false;
-  if (n > 0) FeedKeyInput(Host.keys, buf, std::size_t(n), NowMs());
+  if (n < 0) return true;
+  const std::int64_t now = NowMs();
+  if (!Host.answers.active) {
+    FeedKeyInput(Host.keys, buf, std::size_t(n), now);
+    return true;
+  }
+  std::string keys;
+  FilterAnswers(Host.answers, buf, std::size_t(n), now, keys);
+  ToKeys(keys, now);
   return true;
+}
+
+// Bytes the answer filter held that turned out to be keys; the hint's line.
+void ServeTimers() {
+  const std::int64_t now = NowMs();
+  if (Host.answers.active) {
+    std::string keys;
+    AnswerTimers(Host.answers, now, keys);
+    ToKeys(keys, now);
+  }
+  ServeHotKeyHint(now);
 }
 
 void Repaint() {
@@ -256,9 +281,11 @@ void WaitForTerminal(std::int64_t timeoutMs) {
   WatchTerminal(w);
   WatchRegistry(w);
   timespec ts;
-  std::int64_t wait = Sooner(timeoutMs, RegistryWaitMs(Host.listener, NowMs()));
+  const std::int64_t now = NowMs();
+  std::int64_t wait = Sooner(Sooner(timeoutMs, RegistryWaitMs(Host.listener, now)), AnswerWaitMs(Host.answers, now));
   int r = ppoll(w.fds, w.n, Timeout(wait, ts), &WaitMask());
   if (r >= 0) ServeWatch(w);
+  ServeTimers();
   HandleSignals();
 }
 
@@ -277,7 +304,8 @@ void RunRelay() {
     WatchRegistry(w);
     timespec ts;
     std::int64_t now = NowMs();
-    std::int64_t wait = Sooner(KeyInputWaitMs(Host.keys, now), RegistryWaitMs(Host.listener, now));
+    std::int64_t wait = Sooner(Sooner(KeyInputWaitMs(Host.keys, now), RegistryWaitMs(Host.listener, now)),
+                               Sooner(AnswerWaitMs(Host.answers, now), HotKeyHintWaitMs(now)));
     int r = ppoll(w.fds, w.n, Timeout(wait, ts), &WaitMask());
     if (r < 0) continue;  // a signal: dealt with at the top
     if (w.ptyAt < w.n && w.fds[w.ptyAt].fd == Host.child.master) {
@@ -285,6 +313,7 @@ void RunRelay() {
       if (w.fds[w.ptyAt].revents & POLLOUT) FlushToChild();
     }
     ServeWatch(w);
+    ServeTimers();
     ProcessRelayKeys();
   }
   DrainChild(buf);

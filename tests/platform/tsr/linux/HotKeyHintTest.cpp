@@ -31,33 +31,6 @@ TEST(HotKeyHintChoice, FromTheMultiplexer) {
   }
 }
 
-TEST(HotKeyHintChoice, AnswersAreCutOutOfTypedKeys) {
-  std::string pending = "ab\x1b[A\x1b[>4;2m\x1bP>|XTerm(379)\x1b\\c\x1b[?64;1;2c\x1b";
-  HintAnswers answers;
-  TakeHintAnswers(pending, answers);
-  EXPECT_TRUE(answers.modifyOtherKeys);
-  EXPECT_EQ(answers.version, "XTerm(379)");
-  EXPECT_TRUE(answers.deviceAttributes);
-  EXPECT_EQ(answers.rest, "ab\x1b[Ac");
-  EXPECT_EQ(pending, "\x1b") << "a cut sequence waits for the rest";
-}
-
-TEST(HotKeyHintChoice, AnswerSplitOverReads) {
-  HintAnswers answers;
-  std::string pending = "\x1bP>|WezTerm 2024";
-  TakeHintAnswers(pending, answers);
-  EXPECT_EQ(answers.version, "");
-  pending += "\x1b\\\x1b[?1;2";
-  TakeHintAnswers(pending, answers);
-  EXPECT_EQ(answers.version, "WezTerm 2024");
-  EXPECT_FALSE(answers.deviceAttributes);
-  pending += "c";
-  TakeHintAnswers(pending, answers);
-  EXPECT_TRUE(answers.deviceAttributes);
-  EXPECT_EQ(answers.rest, "");
-  EXPECT_EQ(pending, "");
-}
-
 TEST(HotKeyHintChoice, WhichTerminalsReportTheKey) {
   struct Case {
     bool modifyOtherKeys;
