@@ -71,6 +71,7 @@ function(numtrap_test_dir name)
   cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${_srcs})
+  set_property(GLOBAL APPEND PROPERTY NUMTRAP_TEST_PROGRAMS ${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     NUMTRAP_BUILD_DIR="${PROJECT_BINARY_DIR}"
