@@ -97,7 +97,9 @@ void Impl::SwitchScreen(bool alt, bool clearAlt) {
     g = keep;
   }
   if (want == g) return;
+  g->kittyFlags = modes.kittyKeyFlags;
   g = want;
+  modes.kittyKeyFlags = g->kittyFlags;
   modes.altScreen = alt;
   moveGeneration = ++generation;
 }

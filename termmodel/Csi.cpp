@@ -135,6 +135,13 @@ void KeyModifiers(Impl& m) { m.KeyModifiers(); }
 void KeyModifiersOff(Impl& m) {
   if (m.ParamRaw(0, -1) == 4) m.modes.modifyOtherKeys = 0;
 }
+void SaveModes(Impl& m) { m.SavePrivateModes(false); }
+void RestoreModes(Impl& m) { m.SavePrivateModes(true); }
+// Window operations: only the title stack is kept; the rest resize, move or ask.
+void Window(Impl& m) {
+  const int op = m.ParamRaw(0, 0);
+  if (op == 22 || op == 23) m.TitleStack(op == 22);
+}
 void KittyPush(Impl& m) { m.KittyKeys('>'); }
 void KittyPop(Impl& m) { m.KittyKeys('<'); }
 void KittySet(Impl& m) { m.KittyKeys('='); }
@@ -156,7 +163,7 @@ constexpr CsiHandler kPlain[63] = {
     SetModeOn,     nullptr,      nullptr,     nullptr,      // h i j k
     SetModeOff,    Rendition,    nullptr,     nullptr,      // l m n o
     nullptr,       nullptr,      Margins,     Save,         // p q r s
-    nullptr,       Restore,      nullptr,     nullptr,      // t u v w
+    Window,        Restore,      nullptr,     nullptr,      // t u v w
     nullptr,       nullptr,      nullptr,     nullptr,      // x y z {
     nullptr,       nullptr,      nullptr,                   // | } ~
 };
@@ -168,10 +175,11 @@ struct CsiEntry {
   CsiHandler handler;
 };
 
-// Everything not listed (queries, DECRQM, window operations...) is ignored.
+// Everything not listed (queries, DECRQM...) is ignored.
 constexpr CsiEntry kOther[] = {
     {'?', 0, 'h', PrivateModeOn}, {'?', 0, 'l', PrivateModeOff}, {'?', 0, 'J', EraseDisplay},
-    {'?', 0, 'K', EraseLine},     {'>', 0, 'm', KeyModifiers},   {'>', 0, 'n', KeyModifiersOff},
+    {'?', 0, 'K', EraseLine},     {'?', 0, 's', SaveModes},      {'?', 0, 'r', RestoreModes},
+    {'>', 0, 'm', KeyModifiers},  {'>', 0, 'n', KeyModifiersOff},
     {'>', 0, 'u', KittyPush},     {'<', 0, 'u', KittyPop},       {'=', 0, 'u', KittySet},
     {0, '!', 'p', SoftReset},     {0, ' ', 'q', CursorStyle},
 };

@@ -13,6 +13,7 @@ inline constexpr int kMaxParams = 32;     // parameter slots kept; more are drop
 inline constexpr int kMaxParamValue = 65535;
 inline constexpr int kMaxIntermediates = 2;
 inline constexpr int kKittyStackDepth = 16;
+inline constexpr int kTitleStackDepth = 10;  // xterm's limit
 
 // One screen's cells as a ring of rows: logical row r lives in physical row
 // map[(base + r) % rows]. Scrolling the whole screen moves base; scrolling a part
@@ -29,6 +30,11 @@ struct Grid {
   std::vector<uint16_t> used, dirty;
   int base = 0;
   SavedCursor saved;
+  // This screen's kitty key flags: each screen keeps its own stack. While the
+  // screen is shown its flags live in modes.kittyKeyFlags, otherwise here.
+  uint8_t kittyFlags = 0;
+  uint8_t kittyStack[kKittyStackDepth] = {};
+  int kittyDepth = 0;
   // Rows a shrink pushed off the top, oldest first, each as wide as it was: a grow
   // brings them back (as xterm does from its scrollback). Dropped once output scrolls
   // the top row away, since what would come back then is lost anyway.
@@ -65,8 +71,11 @@ struct ScreenModel::Impl {
   uint64_t moveGeneration = 0;  // last time the ring turned (every row moved)
   uint64_t keyReportingUndone = 0;  // full resets and modifyOtherKeys requests seen
   char32_t lastPrinted = 0;     // for REP; 0 after anything but a character
-  uint8_t kittyStack[kKittyStackDepth] = {};
-  int kittyDepth = 0;
+  // Window titles the child pushed (CSI 22 ; Ps t) and not yet popped, as the
+  // terminal counts them: title and icon name each on a stack of its own.
+  int titleDepth = 0, iconDepth = 0;
+  // XTSAVE: per entry of the private-mode table, whether a value was saved and which
+  uint32_t modeSaved = 0, modeSavedOn = 0;
 
   // parser
   State state = State::Ground;
@@ -193,6 +202,8 @@ struct ScreenModel::Impl {
   void SetPrivateMode(bool on); // CSI ? Pm h / l
   void KeyModifiers();          // CSI > Pp ; Pv m
   void KittyKeys(uint8_t pfx);  // CSI > u, CSI < u, CSI = u
+  void SavePrivateModes(bool restore);  // XTSAVE CSI ? Pm s, XTRESTORE CSI ? Pm r
+  void TitleStack(bool push);   // CSI 22 ; Ps t, CSI 23 ; Ps t
 
   // Parser.cpp
   void Feed(const uint8_t* s, size_t n);

@@ -1,5 +1,6 @@
 // SM/RM, DECSET/DECRST and the key-reporting requests.
 #include <algorithm>
+#include <iterator>
 
 #include "termmodel/Impl.h"
 
@@ -54,32 +55,46 @@ void Autowrap(Impl& m, bool on) {
 struct PrivateEntry {
   int mode;
   void (*handler)(Impl&, bool);
+  bool (*get)(const Impl&);  // for XTSAVE; none: not saved
 };
+
+bool IsMouse(const Impl& m, MouseMode mode) { return m.modes.mouse == mode; }
+bool IsEncoding(const Impl& m, MouseEncoding enc) { return m.modes.mouseEncoding == enc; }
 
 // DECCOLM, synchronised output and everything not listed change nothing here.
 constexpr PrivateEntry kPrivate[] = {
-    {1, [](Impl& m, bool on) { m.modes.appCursorKeys = on; }},
-    {5, [](Impl& m, bool on) { m.modes.reverseVideo = on; }},
-    {6, Origin},
-    {7, Autowrap},
-    {12, [](Impl& m, bool on) { m.modes.cursorBlink = on; }},
-    {25, [](Impl& m, bool on) { m.cursor.visible = on; }},
-    {9, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::X10, on); }},
-    {1000, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::Normal, on); }},
-    {1001, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::Highlight, on); }},
-    {1002, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::Button, on); }},
-    {1003, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::Any, on); }},
-    {1004, [](Impl& m, bool on) { m.modes.focusEvents = on; }},
-    {1005, [](Impl& m, bool on) { SetEncoding(m.modes, MouseEncoding::Utf8, on); }},
-    {1006, [](Impl& m, bool on) { SetEncoding(m.modes, MouseEncoding::Sgr, on); }},
-    {1015, [](Impl& m, bool on) { SetEncoding(m.modes, MouseEncoding::Urxvt, on); }},
-    {66, [](Impl& m, bool on) { m.modes.appKeypad = on; }},
-    {2004, [](Impl& m, bool on) { m.modes.bracketedPaste = on; }},
-    {47, AltScreen47},
-    {1047, AltScreen1047},
-    {1048, SaveRestore1048},
-    {1049, AltScreen1049},
+    {1, [](Impl& m, bool on) { m.modes.appCursorKeys = on; }, [](const Impl& m) { return m.modes.appCursorKeys; }},
+    {5, [](Impl& m, bool on) { m.modes.reverseVideo = on; }, [](const Impl& m) { return m.modes.reverseVideo; }},
+    {6, Origin, [](const Impl& m) { return m.modes.origin; }},
+    {7, Autowrap, [](const Impl& m) { return m.modes.autowrap; }},
+    {12, [](Impl& m, bool on) { m.modes.cursorBlink = on; }, [](const Impl& m) { return m.modes.cursorBlink; }},
+    {25, [](Impl& m, bool on) { m.cursor.visible = on; }, [](const Impl& m) { return m.cursor.visible; }},
+    {9, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::X10, on); },
+     [](const Impl& m) { return IsMouse(m, MouseMode::X10); }},
+    {1000, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::Normal, on); },
+     [](const Impl& m) { return IsMouse(m, MouseMode::Normal); }},
+    {1001, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::Highlight, on); },
+     [](const Impl& m) { return IsMouse(m, MouseMode::Highlight); }},
+    {1002, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::Button, on); },
+     [](const Impl& m) { return IsMouse(m, MouseMode::Button); }},
+    {1003, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::Any, on); },
+     [](const Impl& m) { return IsMouse(m, MouseMode::Any); }},
+    {1004, [](Impl& m, bool on) { m.modes.focusEvents = on; }, [](const Impl& m) { return m.modes.focusEvents; }},
+    {1005, [](Impl& m, bool on) { SetEncoding(m.modes, MouseEncoding::Utf8, on); },
+     [](const Impl& m) { return IsEncoding(m, MouseEncoding::Utf8); }},
+    {1006, [](Impl& m, bool on) { SetEncoding(m.modes, MouseEncoding::Sgr, on); },
+     [](const Impl& m) { return IsEncoding(m, MouseEncoding::Sgr); }},
+    {1015, [](Impl& m, bool on) { SetEncoding(m.modes, MouseEncoding::Urxvt, on); },
+     [](const Impl& m) { return IsEncoding(m, MouseEncoding::Urxvt); }},
+    {66, [](Impl& m, bool on) { m.modes.appKeypad = on; }, [](const Impl& m) { return m.modes.appKeypad; }},
+    {2004, [](Impl& m, bool on) { m.modes.bracketedPaste = on; }, [](const Impl& m) { return m.modes.bracketedPaste; }},
+    {47, AltScreen47, [](const Impl& m) { return m.modes.altScreen; }},
+    {1047, AltScreen1047, [](const Impl& m) { return m.modes.altScreen; }},
+    {1048, SaveRestore1048, nullptr},
+    {1049, AltScreen1049, [](const Impl& m) { return m.modes.altScreen; }},
 };
+
+static_assert(std::size(kPrivate) <= 32, "XTSAVE keeps one bit per entry");
 
 void PrivateMode(Impl& m, int mode, bool on) {
   for (const PrivateEntry& e : kPrivate) {
@@ -118,23 +133,26 @@ void Impl::KeyModifiers() {
 }
 
 // The kitty keyboard protocol: > pushes flags, < pops, = sets (mode 1), adds (2) or
-// removes (3). The stack is bounded; the oldest entry goes first.
+// removes (3), each on the stack of the screen shown. The stack is bounded; the
+// oldest entry goes first.
 void Impl::KittyKeys(uint8_t pfx) {
   uint8_t flags = uint8_t(ParamRaw(0, 0) & 31);
+  uint8_t* stack = g->kittyStack;
+  int& depth = g->kittyDepth;
   if (pfx == '>') {
-    if (kittyDepth == kKittyStackDepth) {
-      std::copy(kittyStack + 1, kittyStack + kKittyStackDepth, kittyStack);
-      --kittyDepth;
+    if (depth == kKittyStackDepth) {
+      std::copy(stack + 1, stack + kKittyStackDepth, stack);
+      --depth;
     }
-    kittyStack[kittyDepth++] = modes.kittyKeyFlags;
+    stack[depth++] = modes.kittyKeyFlags;
     modes.kittyKeyFlags = flags;
   } else if (pfx == '<') {
     for (int n = Param(0, 1); n > 0; --n) {
-      if (kittyDepth == 0) {
+      if (depth == 0) {
         modes.kittyKeyFlags = 0;
         break;
       }
-      modes.kittyKeyFlags = kittyStack[--kittyDepth];
+      modes.kittyKeyFlags = stack[--depth];
     }
   } else {
     int how = Param(1, 1);
@@ -142,6 +160,36 @@ void Impl::KittyKeys(uint8_t pfx) {
     else if (how == 2) modes.kittyKeyFlags = uint8_t(modes.kittyKeyFlags | flags);
     else if (how == 3) modes.kittyKeyFlags = uint8_t(modes.kittyKeyFlags & ~flags);
   }
+}
+
+// XTSAVE / XTRESTORE: one saved value per mode, as xterm keeps them (no stack).
+// A mode never saved is left as it is by a restore.
+void Impl::SavePrivateModes(bool restore) {
+  for (int i = 0; i < params.count; ++i) {
+    const int mode = ParamRaw(i, 0);
+    for (uint32_t e = 0; e < std::size(kPrivate); ++e) {
+      if (kPrivate[e].mode != mode || !kPrivate[e].get) continue;
+      const uint32_t bit = 1u << e;
+      if (!restore) {
+        modeSaved |= bit;
+        modeSavedOn = kPrivate[e].get(*this) ? modeSavedOn | bit : modeSavedOn & ~bit;
+      } else if (modeSaved & bit) {
+        kPrivate[e].handler(*this, (modeSavedOn & bit) != 0);
+      }
+    }
+  }
+}
+
+// CSI 22 ; Ps t pushes, CSI 23 ; Ps t pops: Ps 0 both, 1 the icon name, 2 the
+// title. Only the depths matter (the host pops what the child left pushed).
+void Impl::TitleStack(bool push) {
+  const int which = ParamRaw(1, 0);
+  if (which < 0 || which > 2) return;
+  auto move = [&](int& depth) {
+    depth = push ? std::min(depth + 1, kTitleStackDepth) : std::max(depth - 1, 0);
+  };
+  if (which != 1) move(titleDepth);
+  if (which != 2) move(iconDepth);
 }
 
 }  // namespace termmodel

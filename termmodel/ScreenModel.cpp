@@ -25,6 +25,8 @@ void ScreenModel::Impl::ResetGrid(Grid& grid, bool withCells) {
   grid.base = 0;
   grid.saved = SavedCursor{};
   grid.pushed.clear();
+  grid.kittyFlags = 0;
+  grid.kittyDepth = 0;
 }
 
 void ScreenModel::Impl::EnsureCells(Grid& grid) {
@@ -51,7 +53,8 @@ void ScreenModel::Impl::ResetAll(int r, int c) {
   for (int i = 8; i < cols; i += 8) tabs[size_t(i)] = 1;
   moveGeneration = ++generation;
   lastPrinted = 0;
-  kittyDepth = 0;
+  titleDepth = iconDepth = 0;
+  modeSaved = modeSavedOn = 0;
   state = State::Ground;
   utf8Need = 0;
 }
@@ -233,7 +236,21 @@ const Cell& ScreenModel::At(int row, int col) const {
 
 Cursor ScreenModel::GetCursor() const { return impl_->cursor; }
 const Modes& ScreenModel::GetModes() const { return impl_->modes; }
-int ScreenModel::KittyStackDepth() const { return impl_->kittyDepth; }
+int ScreenModel::KittyStackDepth() const { return impl_->g->kittyDepth; }
+
+KittyKeyStack ScreenModel::KittyKeys(bool alternate) const {
+  const Impl& m = *impl_;
+  const Grid& grid = m.grids[alternate ? 1 : 0];
+  KittyKeyStack k;
+  k.flags = &grid == m.g ? m.modes.kittyKeyFlags : grid.kittyFlags;
+  k.depth = grid.kittyDepth;
+  k.bottom = k.depth > 0 ? grid.kittyStack[0] : k.flags;
+  return k;
+}
+
+TitleStackDepth ScreenModel::TitlesPushed() const { return {impl_->titleDepth, impl_->iconDepth}; }
+
+bool ScreenModel::InString() const { return impl_->state == State::String; }
 const Pen& ScreenModel::GetPen() const { return impl_->pen; }
 Charsets ScreenModel::GetCharsets() const { return impl_->charsets; }
 ScrollRegion ScreenModel::GetScrollRegion() const { return impl_->region; }

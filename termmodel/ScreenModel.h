@@ -17,6 +17,20 @@ namespace termmodel {
 inline constexpr int kMaxRows = 1000;
 inline constexpr int kMaxCols = 1000;
 
+// One screen's kitty key flags: in force now, how many pushes are not yet
+// popped, and what is left in force once they all are.
+struct KittyKeyStack {
+  uint8_t flags = 0;
+  int depth = 0;
+  uint8_t bottom = 0;
+};
+
+// Window titles and icon names pushed (CSI 22 ; Ps t) and not yet popped.
+struct TitleStackDepth {
+  int titles = 0;
+  int icons = 0;
+};
+
 class ScreenModel {
  public:
   // Sizes outside 1..kMaxRows / 1..kMaxCols are clamped.
@@ -49,8 +63,11 @@ class ScreenModel {
 
   Cursor GetCursor() const;
   const Modes& GetModes() const;
-  // Kitty keyboard flags pushed and not yet popped (the host pops them at its exit).
+  // Kitty keyboard flags pushed and not yet popped on the screen shown now (the
+  // host pops them at its exit); KittyKeys() for either screen, each has its own.
   int KittyStackDepth() const;
+  KittyKeyStack KittyKeys(bool alternate) const;
+  TitleStackDepth TitlesPushed() const;
   const Pen& GetPen() const;
   Charsets GetCharsets() const;
   ScrollRegion GetScrollRegion() const;
@@ -60,6 +77,8 @@ class ScreenModel {
   // True between escape sequences and complete UTF-8 characters: a safe place to
   // draw over the terminal and then hand it back.
   bool InGround() const;
+  // Inside an OSC, DCS, APC, PM or SOS string (which only ST ends everywhere).
+  bool InString() const;
 
   // Change counters for renderers: Generation() grows with every change of any cell;
   // RowGeneration(r) is the Generation() at which the row now shown at r last changed

@@ -253,6 +253,13 @@ void AppendCursor(std::string& out, const Impl& m) {
   AppendSgr(out, m.pen);
 }
 
+void AppendKittyFlags(std::string& out, uint8_t flags) {
+  if (!flags) return;
+  out += "\x1b[=";
+  Num(out, flags);
+  out += ";1u";
+}
+
 void AppendGrid(std::string& out, const Impl& m, const Grid& g) {
   out += kNeutral;
   out += "\x1b[2J";
@@ -300,11 +307,7 @@ void Impl::AppendState(std::string& out) const {
     Num(out, modes.modifyOtherKeys);
     out += 'm';
   }
-  if (modes.kittyKeyFlags) {
-    out += "\x1b[=";
-    Num(out, modes.kittyKeyFlags);
-    out += ";1u";
-  }
+  AppendKittyFlags(out, modes.kittyKeyFlags);
 }
 
 std::string ScreenModel::SerializeState() const {
@@ -351,11 +354,16 @@ std::string ScreenModel::SerializeScreen() const {
   AppendGrid(out, m, m.grids[0]);
   AppendSaved(out, m, m.grids[0]);
   bool alt = m.g == &m.grids[1];
-  if (alt || !GridBlank(m, m.grids[1])) {
+  // each screen's kitty flags while it is shown (the one shown now: in the state)
+  if (alt) AppendKittyFlags(out, m.grids[0].kittyFlags);
+  if (alt || !GridBlank(m, m.grids[1]) || m.grids[1].kittyFlags) {
     out += "\x1b[?47h";
     AppendGrid(out, m, m.grids[1]);
     AppendSaved(out, m, m.grids[1]);
-    if (!alt) out += "\x1b[?47l";
+    if (!alt) {
+      AppendKittyFlags(out, m.grids[1].kittyFlags);
+      out += "\x1b[?47l";
+    }
   }
   m.AppendState(out);
   return out;

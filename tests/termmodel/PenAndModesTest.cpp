@@ -99,6 +99,26 @@ const ModeCase kModes[] = {
     {"\x1b[>1u", [](const ScreenModel& m) { return m.GetModes().kittyKeyFlags == 1; }, "kitty push"},
     {"\x1b[>1u\x1b[>3u\x1b[<u", [](const ScreenModel& m) { return m.GetModes().kittyKeyFlags == 1; }, "kitty pop"},
     {"\x1b[=5;1u\x1b[=2;2u\x1b[=1;3u", [](const ScreenModel& m) { return m.GetModes().kittyKeyFlags == 6; }, "kitty set, or, clear"},
+    // each screen has its own kitty stack
+    {"\x1b[>1u\x1b[?1049h", [](const ScreenModel& m) { return m.GetModes().kittyKeyFlags == 0 && m.KittyStackDepth() == 0; }, "kitty: the alternate screen starts without flags"},
+    {"\x1b[=5u\x1b[>1u\x1b[?1049h\x1b[>3u\x1b[>2u", [](const ScreenModel& m) {
+       termmodel::KittyKeyStack main = m.KittyKeys(false), alt = m.KittyKeys(true);
+       return m.GetModes().kittyKeyFlags == 2 && alt.depth == 2 && alt.flags == 2 && alt.bottom == 0 &&
+              main.depth == 1 && main.flags == 1 && main.bottom == 5; }, "kitty: two stacks"},
+    {"\x1b[>1u\x1b[?1049h\x1b[>3u\x1b[?1049l", [](const ScreenModel& m) {
+       return m.GetModes().kittyKeyFlags == 1 && m.KittyStackDepth() == 1 && m.KittyKeys(true).flags == 3; }, "kitty: the main screen's flags come back"},
+    {"\x1b[>1u\x1b[?1049h\x1b[<5u", [](const ScreenModel& m) { return m.KittyKeys(false).flags == 1; }, "kitty: a pop on one screen leaves the other's"},
+    // XTSAVE / XTRESTORE
+    {"\x1b[?25s\x1b[?25l\x1b[?25r", [](const ScreenModel& m) { return m.GetCursor().visible; }, "XTRESTORE of a shown cursor"},
+    {"\x1b[?25l\x1b[?25s\x1b[?25h\x1b[?25r", [](const ScreenModel& m) { return !m.GetCursor().visible; }, "XTRESTORE of a hidden cursor"},
+    {"\x1b[?1001s\x1b[?1002h\x1b[?1006h\x1b[?1002l\x1b[?1006l\x1b[?1001r", [](const ScreenModel& m) { return m.GetModes().mouse == MouseMode::None; }, "mc's XTSAVE of the mouse"},
+    {"\x1b[?1000h\x1b[?1000;2004;1s\x1b[?1000l\x1b[?2004h\x1b[?1h\x1b[?1000;2004;1r", [](const ScreenModel& m) {
+       return m.GetModes().mouse == MouseMode::Normal && !m.GetModes().bracketedPaste && !m.GetModes().appCursorKeys; }, "XTSAVE of several modes"},
+    {"\x1b[?1049s\x1b[?1049h\x1b[?1049r", [](const ScreenModel& m) { return !m.GetModes().altScreen; }, "XTRESTORE of the main screen"},
+    {"\x1b[?25l\x1b[?25r", [](const ScreenModel& m) { return !m.GetCursor().visible; }, "XTRESTORE of a mode never saved"},
+    // the title stack
+    {"\x1b[22;0t\x1b[22;2t\x1b[22;1t\x1b[23;1t", [](const ScreenModel& m) { return m.TitlesPushed().titles == 2 && m.TitlesPushed().icons == 1; }, "title stack"},
+    {"\x1b[22t\x1b[23;0t\x1b[23;0t\x1b[22;3t\x1b[8;5;5t", [](const ScreenModel& m) { return m.TitlesPushed().titles == 0 && m.TitlesPushed().icons == 0 && m.Rows() == 4; }, "title stack: no pop below empty, other window operations ignored"},
     {"\x1b[4h\x1b[?1h\x1b[?12$p", [](const ScreenModel& m) { return m.GetModes().insert && m.GetModes().appCursorKeys; }, "DECRQM is no soft reset"},
     {"\x1b[4h\x1b[?1h\x1b[?6h\x1b[1m\x1b[!p", [](const ScreenModel& m) { return !m.GetModes().insert && !m.GetModes().appCursorKeys && !m.GetModes().origin && m.GetPen() == Pen{}; }, "DECSTR"},
     {"\x1b[?1002h\x1b[?1006h", [](const ScreenModel& m) { return m.GetModes().mouse == MouseMode::Button && m.GetModes().mouseEncoding == MouseEncoding::Sgr; }, "mouse"},

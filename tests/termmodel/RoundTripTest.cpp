@@ -49,6 +49,8 @@ const RoundTripCase kCases[] = {
     {"saved cursor at a pending wrap", "\x1b[2;1H0123456789\x1b" "7\x1b[H"},
     {"alternate screen", "main\x1b[2;2H\x1b[?1049h\x1b[1;32malt\x1b[3;3H\x1b" "7"},
     {"alternate screen left with content", "main\x1b[?47halt\x1b[?47l"},
+    {"kitty flags of both screens, the alternate shown", "\x1b[=3u\x1b[?1049h\x1b[=5u"},
+    {"kitty flags of both screens, the main shown", "\x1b[=3u\x1b[?47h\x1b[=6u\x1b[?47l"},
     // found by the fuzzer: the alternate screen was drawn in the saved cursor's charset
     {"alternate screen after a DEC graphics save", "\x1b(0\x1b" "7\x1b(B\x1b[?1049h|"},
     // origin mode with the cursor outside the region: only DECRC gets it there

@@ -39,25 +39,44 @@ constexpr const char* Plain =
     "\x1b(B\x1b)B\x0f"            // charsets
     "\x1b[?25h";                  // cursor shown
 
+// A screen's kitty flags back as the model found them: the child's pushes
+// popped, flags it set below them cleared.
+void KittyBack(GiveBackBytes& o, termmodel::KittyKeyStack k) {
+  if (k.depth > 0) {
+    Put(o, "\x1b[<");
+    PutNum(o, k.depth);
+    Put(o, "u");
+  }
+  if (k.bottom) Put(o, "\x1b[=0;1u");
+}
+
+bool KittyInUse(termmodel::KittyKeyStack k) { return k.depth > 0 || k.flags; }
+
+// The window titles and icon names the child pushed and left there.
+void TitlesBack(GiveBackBytes& o, termmodel::TitleStackDepth t) {
+  for (; t.titles > 0 && t.icons > 0; --t.titles, --t.icons) Put(o, "\x1b[23;0t");
+  for (; t.titles > 0; --t.titles) Put(o, "\x1b[23;2t");
+  for (; t.icons > 0; --t.icons) Put(o, "\x1b[23;1t");
+}
+
 }  // namespace
 
 void BuildGiveBack(const termmodel::ScreenModel& m, OwnKeyReporting own, GiveBackBytes& out) {
   out.size = 0;
   const termmodel::Modes& modes = m.GetModes();
+  // An unfinished string would take in all that follows (tmux ends one only
+  // at ST); an unfinished sequence is cancelled.
+  if (m.InString()) Put(out, "\x1b\\");
+  else if (!m.InGround()) Put(out, "\x18");
+  // ours first (pushed on the screen shown), then the child's, screen by screen
   if (own.kittyPushed) Put(out, "\x1b[<u");
-  // the child's kitty pushes popped; flags set without a push cleared
-  if (int depth = m.KittyStackDepth(); depth > 0) {
-    Put(out, "\x1b[<");
-    PutNum(out, depth);
-    Put(out, "u");
-  } else if (modes.kittyKeyFlags) {
-    Put(out, "\x1b[=0;1u");
-  }
+  KittyBack(out, m.KittyKeys(modes.altScreen));
   if (own.modifyOtherKeys || modes.modifyOtherKeys > 0) Put(out, "\x1b[>4m");
   Put(out, Plain);
   if (modes.reverseVideo) Put(out, "\x1b[?5l");
   if (modes.cursorBlink) Put(out, "\x1b[?12l");
   if (modes.cursorStyle) Put(out, "\x1b[0 q");
+  TitlesBack(out, m.TitlesPushed());
   // Resetting the region or origin mode homes the cursor: on the alternate
   // screen that does not matter (leaving it brings the main cursor back),
   // on the main screen the cursor is put back where the model has it.
@@ -67,13 +86,23 @@ void BuildGiveBack(const termmodel::ScreenModel& m, OwnKeyReporting own, GiveBac
   if (homes) Put(out, "\x1b[r");
   if (modes.altScreen) {
     Put(out, "\x1b[?1049l");
-  } else if (homes) {
+    KittyBack(out, m.KittyKeys(false));
+    return;
+  }
+  if (homes) {
     termmodel::Cursor c = m.GetCursor();
     Put(out, "\x1b[");
     PutNum(out, c.row + 1);
     Put(out, ";");
     PutNum(out, c.col + 1);
     Put(out, "H");
+  }
+  // Flags the child left on the alternate screen would meet the next program
+  // there: popped on a visit (47 neither clears it nor moves the cursor).
+  if (termmodel::KittyKeyStack alt = m.KittyKeys(true); KittyInUse(alt)) {
+    Put(out, "\x1b[?47h");
+    KittyBack(out, alt);
+    Put(out, "\x1b[?47l");
   }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The bytes that hand the terminal back in its ordinary state, whatever the
 // child left in force: main screen, cursor shown, no scroll region, no mouse,
-// focus or paste reports, normal keypad and cursor keys, no key reporting,
-// default pen. Built into a fixed buffer from the model's modes alone, so that
+// focus or paste reports, normal keypad and cursor keys, no key reporting
+// (each screen's kitty flags popped), the titles the child pushed popped,
+// default pen; an unfinished string ended first. Built into a fixed buffer from the model's modes alone, so that
 // a crash handler can use it too (no allocation).
 #include <cstddef>
 
