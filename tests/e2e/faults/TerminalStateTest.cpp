@@ -171,6 +171,9 @@ const ExitPath kPaths[] = {
     {"Profiling", KILLED_BY(SIGPROF)},
 };
 
+void PrintTo(const ExitPath& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const ChildSetup& c, std::ostream* os) { *os << c.name; }
+
 using Case = std::tuple<ExitPath, ChildSetup>;
 class TerminalState : public ::testing::TestWithParam<Case> {};
 
