@@ -12,6 +12,7 @@
 #include "platform/tsr/linux/HotKeyHint.h"
 #include "platform/tsr/linux/KeyInput.h"
 #include "platform/tsr/linux/KeyMap.h"
+#include "platform/tsr/linux/OutRing.h"
 #include "platform/tsr/linux/Registry.h"
 #include "platform/tsr/linux/Renderer.h"
 #include "termmodel/ScreenModel.h"
@@ -32,8 +33,9 @@ struct HostState {
   int in = 0, out = 1;
   int outFd = -1;               // non-blocking writes to the terminal, once it is ours
   int outFlagsToRestore = -1;   // out's flags, when it had to be made non-blocking itself
-  std::string outQueue;         // what the terminal has not taken yet, from outQueueAt
-  std::size_t outQueueAt = 0;
+  OutRing ring;                 // what the terminal has not taken yet
+  std::string overflow;         // our own bytes that found the ring full, from overflowAt
+  std::size_t overflowAt = 0;
   termios saved{};
   bool raw = false;
   bool terminalGone = false;  // a write failed: hung up

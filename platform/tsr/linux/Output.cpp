@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,26 +23,57 @@ namespace {
 bool Holding = false;
 std::string Held;
 
-constexpr std::size_t Backlog = 64 * 1024;
+// 256 KiB: the relay bench's best plain relay measured no faster with 1 MiB,
+// and a terminal that keeps up touches only the first pages of it.
+constexpr std::size_t RingBytes = 256 * 1024;
+char RingStore[RingBytes];
+// The child is read only while a whole pty read (a page at most) fits.
+constexpr std::size_t MinChildRoom = 4096;
 // After a signal, what the terminal has not taken by then is not waited for.
 constexpr std::int64_t SignalDrainMs = 300;
 
-// As much of bytes as the terminal takes now; how much that was. The
-// terminal gone: everything counts as written, and we end.
-std::size_t WriteNow(const char* bytes, std::size_t n) {
-  std::size_t done = 0;
-  while (done < n) {
-    ssize_t put = write(Host.outFd, bytes + done, n - done);
-    if (put > 0) {
-      done += std::size_t(put);
-      continue;
-    }
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0 && errno == EAGAIN) break;
-    Host.terminalGone = true;
-    return n;
+OutRing& Ring() {
+  if (!Host.ring.buf) {
+    Host.ring.buf = RingStore;
+    Host.ring.size = RingBytes;
   }
-  return done;
+  return Host.ring;
+}
+
+// As much of the pieces as the terminal takes now; how much that was. The
+// terminal gone: everything counts as written, and we end.
+std::size_t WriteNow(iovec* v, int n, std::size_t want) {
+  for (;;) {
+    ssize_t put = writev(Host.outFd, v, n);
+    if (put >= 0) return std::size_t(put);
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN) return 0;
+    Host.terminalGone = true;
+    return want;
+  }
+}
+
+bool OverflowEmpty() { return Host.overflowAt >= Host.overflow.size(); }
+
+// Bytes that found the ring full go into it as it empties, in their order.
+void MoveOverflow() {
+  if (OverflowEmpty()) return;
+  Host.overflowAt += Ring().Put(Host.overflow.data() + Host.overflowAt, Host.overflow.size() - Host.overflowAt);
+  if (OverflowEmpty()) {
+    Host.overflow.clear();
+    Host.overflowAt = 0;
+  }
+}
+
+void DropQueued() {
+  Ring().used = 0;
+  Host.overflow.clear();
+  Host.overflowAt = 0;
+}
+
+void Queue(const char* bytes, std::size_t n) {
+  std::size_t put = OverflowEmpty() ? Ring().Put(bytes, n) : 0;
+  if (put < n) Host.overflow.append(bytes + put, n - put);
 }
 
 }  // namespace
@@ -56,33 +88,61 @@ void ToTerminal(const char* bytes, std::size_t n) {
     return;
   }
   if (Host.terminalGone) return;
-  if (Host.outQueue.empty()) {
-    std::size_t done = WriteNow(bytes, n);
-    if (done < n && !Host.terminalGone) Host.outQueue.assign(bytes + done, n - done);
-    Host.outQueueAt = 0;
-    return;
-  }
-  Host.outQueue.append(bytes, n);
+  Queue(bytes, n);
   FlushTerminal();
 }
 
 void FlushTerminal() {
-  if (Host.outFd < 0 || Host.outQueue.empty()) return;
-  Host.outQueueAt += WriteNow(Host.outQueue.data() + Host.outQueueAt, Host.outQueue.size() - Host.outQueueAt);
-  if (Host.outQueueAt >= Host.outQueue.size() || Host.terminalGone) {
-    Host.outQueue.clear();
-    Host.outQueueAt = 0;
-  } else if (Host.outQueueAt >= Backlog) {
-    // what the terminal took goes, or a queue that never quite empties keeps
-    // every byte that passed through it (megabytes under a steady flood)
-    Host.outQueue.erase(0, Host.outQueueAt);
-    Host.outQueueAt = 0;
+  if (Host.outFd < 0) return;
+  OutRing& r = Ring();
+  for (;;) {
+    if (Host.terminalGone) {
+      DropQueued();
+      return;
+    }
+    iovec v[2];
+    const int pieces = r.Pieces(v);
+    if (pieces == 0) return;
+    const std::size_t want = r.used;
+    const std::size_t put = WriteNow(v, pieces, want);
+    r.Consume(put);
+    MoveOverflow();
+    if (put < want) return;  // the terminal takes no more now
   }
 }
 
-bool TerminalQueued() { return !Host.outQueue.empty(); }
+bool TerminalQueued() { return Ring().used > 0 || !OverflowEmpty(); }
 
-bool TerminalBacklogged() { return Host.outQueue.size() - Host.outQueueAt >= Backlog; }
+bool TerminalBacklogged() { return !OverflowEmpty() || Ring().Free() < MinChildRoom; }
+
+std::size_t ChildRoom(char*& at) {
+  if (TerminalBacklogged()) return 0;
+  return Ring().Room(at);
+}
+
+void QueueChildBytes(std::size_t n) {
+  Ring().Commit(n);
+  if (Host.outFd >= 0) {
+    FlushTerminal();
+    return;
+  }
+  iovec v[2];
+  for (int i = 0, k = Ring().Pieces(v); i < k; ++i)
+    if (!WriteAll(Host.out, static_cast<const char*>(v[i].iov_base), v[i].iov_len)) Host.terminalGone = true;
+  Ring().used = 0;
+}
+
+void FlushQueuedOnce() {
+  if (Host.outFd < 0 || !Host.ring.buf) return;
+  iovec v[3];
+  int n = Host.ring.Pieces(v);
+  if (!OverflowEmpty())
+    v[n++] = {const_cast<char*>(Host.overflow.data()) + Host.overflowAt, Host.overflow.size() - Host.overflowAt};
+  if (n > 0) {
+    ssize_t ignored = writev(Host.outFd, v, n);
+    (void)ignored;
+  }
+}
 
 int OutputFd() { return Host.outFd; }
 
@@ -96,8 +156,7 @@ void DrainTerminal(std::int64_t deadlineMs) {
     ppoll(&p, 1, &ts, &WaitMask());
     FlushTerminal();
   }
-  Host.outQueue.clear();
-  Host.outQueueAt = 0;
+  DropQueued();
 }
 
 void OpenOutput() {

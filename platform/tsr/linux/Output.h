@@ -1,9 +1,11 @@
 #pragma once
 // Everything the host writes to the terminal passes here. What changes the
 // screen goes into the model as well, so the model never drifts. Once the
-// host has the terminal, writes never wait: what the terminal does not take
-// at once is queued in order and written as it becomes writable, and the
-// child's output is held back (not read) while the queue is long.
+// host has the terminal, writes never wait: everything goes through one
+// fixed ring, in order, and is written as the terminal becomes writable. The
+// child's output is read straight into the ring's free space; when the ring
+// is full the pty is simply not read: the child blocks and nothing is lost.
+// Our own bytes (the bar, modes) that find the ring full wait behind it.
 #include <cstdint>
 #include <string>
 
@@ -27,6 +29,15 @@ void FlushTerminal();
 bool TerminalQueued();
 // Too much waits for the terminal: the child is not read meanwhile.
 bool TerminalBacklogged();
+
+// Space in the queue for one read of the child's output (0: none now), and
+// the n bytes read into it queued (the model has been fed them first).
+std::size_t ChildRoom(char*& at);
+void QueueChildBytes(std::size_t n);
+
+// One non-blocking write of everything queued, for crash handlers
+// (async-signal-safe).
+void FlushQueuedOnce();
 // The descriptor whose POLLOUT the loop waits for.
 int OutputFd();
 // Writes the queue out, waiting at most until deadlineMs (signals may cut

@@ -23,7 +23,6 @@
 namespace termhost {
 namespace {
 
-constexpr std::size_t ReadChunk = 64 * 1024;
 constexpr std::size_t MaxQueuedInput = 1 << 20;  // a child that never reads loses the excess
 
 void FlushToChild() {
@@ -55,16 +54,22 @@ void KeepKeyReporting() {
   if (Host.model.GetModes().modifyOtherKeys == 0) ToTerminal(KeyReportingOn);
 }
 
-// One read of the child's output to the terminal and the model; false at end
-// of file.
-bool PumpChild(char* buf) {
-  long n = ReadSome(Host.child.master, buf, ReadChunk);
+// One read of the child's output straight into the terminal's queue, the
+// model fed first; false at end of file.
+bool PumpChild() {
+  char* at = nullptr;
+  const std::size_t room = ChildRoom(at);
+  if (room == 0) return true;
+  long n = ReadSome(Host.child.master, at, room);
   if (n < 0) return true;
   if (n == 0) {
     Host.ptyEof = true;
     return false;
   }
-  FromChild(buf, std::size_t(n));
+  const std::uint64_t undone = Host.model.KeyReportingUndone();
+  Host.model.Feed(at, std::size_t(n));
+  QueueChildBytes(std::size_t(n));
+  if (Host.model.KeyReportingUndone() != undone) KeepKeyReporting();
   if (Host.bellPending && Host.model.InGround()) {
     Host.bellPending = false;
     KitRefusalTone();
@@ -72,9 +77,11 @@ bool PumpChild(char* buf) {
   return true;
 }
 
-void DrainChild(char* buf) {
+// What the child wrote before it ended (the pty holds a few pages at most).
+void DrainChild() {
+  char buf[4096];
   while (!Host.ptyEof && Host.child.master >= 0) {
-    long n = ReadSome(Host.child.master, buf, ReadChunk);
+    long n = ReadSome(Host.child.master, buf, sizeof buf);
     if (n <= 0) break;
     Host.model.Feed(buf, std::size_t(n));
     ToTerminal(buf, std::size_t(n));
@@ -290,7 +297,6 @@ void WaitForTerminal(std::int64_t timeoutMs) {
 }
 
 void RunRelay() {
-  static char buf[ReadChunk];
   while (!Host.childExited) {
     HandleSignals();
     if (Host.childExited) break;
@@ -309,14 +315,14 @@ void RunRelay() {
     int r = ppoll(w.fds, w.n, Timeout(wait, ts), &WaitMask());
     if (r < 0) continue;  // a signal: dealt with at the top
     if (w.ptyAt < w.n && w.fds[w.ptyAt].fd == Host.child.master) {
-      if (w.fds[w.ptyAt].revents & (POLLIN | POLLHUP | POLLERR)) PumpChild(buf);
+      if (w.fds[w.ptyAt].revents & (POLLIN | POLLHUP | POLLERR)) PumpChild();
       if (w.fds[w.ptyAt].revents & POLLOUT) FlushToChild();
     }
     ServeWatch(w);
     ServeTimers();
     ProcessRelayKeys();
   }
-  DrainChild(buf);
+  DrainChild();
 }
 
 bool TakeTerminal() {
@@ -396,6 +402,7 @@ void FinishAfterSignal(int sig) {
 
 void CrashCleanup() {
   if (Host.raw) {
+    FlushQueuedOnce();  // what the model was fed reaches the terminal if it takes it
     GiveBackBytes g;
     BuildGiveBack(Host.model, {Host.keyReporting, Host.kittyPushed}, g);
     ssize_t ignored = write(Host.outFd >= 0 ? Host.outFd : Host.out, g.bytes, g.size);
