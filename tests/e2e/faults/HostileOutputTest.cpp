@@ -56,7 +56,9 @@ class HostileOutput : public FaultTest {
     pane->Shell("cat " + name + "; printf '\\030\\033\\\\\\033c\\033[!p'; stty sane; echo ALIVE-$((6*7))");
     ASSERT_TRUE(pane->WaitFor("ALIVE-42", 60000)) << pane->Dump();
     ASSERT_FALSE(pane->Dead());
-    pane->Keys({"C-c"});
+    // the line emptied by the kill character, not by Ctrl+C: the shell
+    // drops a line it has already read when the interrupt comes late
+    pane->Keys({"C-u"});
     pane->Shell("clear; cat SCREEN.TXT");
     ASSERT_TRUE(pane->WaitFor("use your default area code.")) << pane->Dump();
     PopUp();
