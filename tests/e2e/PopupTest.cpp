@@ -154,4 +154,20 @@ TEST_F(Numtrap, OutputWhileTheBarIsUpWaitsAndIsNotLost) {
   EXPECT_TRUE(tm->WaitFor("LATE-OUTPUT")) << tm->Dump();
 }
 
+// Esc and the next command in one write, as tmux passes them when they come
+// within its escape-time: the bar closes, nothing is logged, the shell runs it.
+TEST_F(Numtrap, EscJoinedToTypingClosesTheBarAndTheTypingReachesTheShell) {
+  Load();
+  ShowNumbers();
+  PopUp();
+  tm->Bytes("\x1b" "echo after-''esc\r");
+  ASSERT_TRUE(tm->WaitFor("after-esc")) << tm->Dump();
+  EXPECT_FALSE(BarUp());
+  EXPECT_TRUE(LogLines().empty()) << ws.Read("LIST.TXT");
+  // Alt-X joined the same way still unloads
+  PopUp();
+  tm->Bytes("\x1bx");
+  ASSERT_TRUE(tm->WaitFor("has been removed from memory")) << tm->Dump();
+}
+
 }  // namespace e2e

@@ -133,6 +133,7 @@ bool NextKeyHook(void*) {
     KeyToken t;
     while (NextKeyToken(Host.keys, NowMs(), t)) {
       if (IsHotKey(t, Host.hot)) continue;  // no second bar while one is up
+      SplitEscFromAlt(t, Host.keys);
       PcKey k;
       if (PcKeyOf(t, k)) {
         pc::KeyboardPush(k.ch, k.scan);

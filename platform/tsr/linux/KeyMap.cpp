@@ -283,6 +283,16 @@ void AppendLegacyBytes(const KeyToken& t, std::string& out) {
   AppendUtf8(out, c);
 }
 
+bool SplitEscFromAlt(KeyToken& t, KeyInput& in) {
+  constexpr char32_t BarAltKey = 'x';  // Alt-X: unload
+  if (t.kind != KeyTokenKind::Alt || Lower(t.ch) == BarAltKey) return false;
+  in.pending.insert(0, t.raw, 1);
+  t = KeyToken{};
+  t.kind = KeyTokenKind::Esc;
+  t.raw.assign(1, '\x1b');
+  return true;
+}
+
 bool PcKeyOf(const KeyToken& t, PcKey& key) {
   switch (t.kind) {
     case KeyTokenKind::Byte:

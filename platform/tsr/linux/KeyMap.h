@@ -38,6 +38,13 @@ bool IsHotKey(const KeyToken& t, const HotKey& hot);
 // back to their legacy bytes, everything else stays as it came.
 void AppendLegacyBytes(const KeyToken& t, std::string& out);
 
+// While the bar is up: Esc and a character that makes no Alt key of the bar
+// (its one is Alt-X) were a lone Esc and then that character, typed close
+// together (tmux joins them within its escape-time). The token becomes the
+// Esc and the character goes back to the front of in, to come next: the bar
+// closes and the shell gets what was typed. True when it split.
+bool SplitEscFromAlt(KeyToken& t, KeyInput& in);
+
 // The key as the PC keyboard gives it; false for tokens that are no PC key.
 bool PcKeyOf(const KeyToken& t, PcKey& key);
 

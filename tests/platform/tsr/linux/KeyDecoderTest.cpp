@@ -207,3 +207,45 @@ TEST(KeyDecoder, EscThenTheFallbackWithinTheWaitIsEscAndTheHotKey) {
   ASSERT_TRUE(NextKeyToken(plain, 0, t));
   EXPECT_EQ(t.kind, KeyTokenKind::Alt);
 }
+
+// While the bar is up, Esc typed just before a character (tmux joins them
+// into an Alt key within its escape-time) is Esc and then the character;
+// Alt-X, the bar's own Alt key, stays Alt-X.
+TEST(KeyDecoder, EscBeforeACharacterIsEscThenTheCharacterUnlessAltX) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    bool split;
+    std::string rest;  // what comes next, for the shell
+  } rows[] = {
+      {"letter", "\x1b" "exit\r", true, "exit\r"},
+      {"digit", "\x1b" "1", true, "1"},
+      {"utf-8", "\x1b\xc3\xa9", true, "\xc3\xa9"},
+      {"alt-x", "\x1bx", false, ""},
+      {"alt-X", "\x1bX", false, ""},
+  };
+  for (const Row& r : rows) {
+    KeyInput in;
+    FeedKeyInput(in, r.bytes.data(), r.bytes.size(), 0);
+    KeyToken t;
+    ASSERT_TRUE(NextKeyToken(in, 0, t)) << r.name;
+    ASSERT_EQ(t.kind, KeyTokenKind::Alt) << r.name;
+    EXPECT_EQ(SplitEscFromAlt(t, in), r.split) << r.name;
+    PcKey k;
+    ASSERT_TRUE(PcKeyOf(t, k)) << r.name;
+    if (r.split) {
+      EXPECT_EQ(Describe({k}), "1B:01 ") << r.name;
+    } else {
+      EXPECT_EQ(Describe({k}), "00:2D ") << r.name;
+    }
+    EXPECT_EQ(in.pending, r.rest) << r.name;
+  }
+  // a CSI key and a lone Esc are left alone
+  for (std::string bytes : {std::string("\x1b[A"), std::string("\x1b")}) {
+    KeyInput in;
+    FeedKeyInput(in, bytes.data(), bytes.size(), 0);
+    KeyToken t;
+    ASSERT_TRUE(NextKeyToken(in, EscTimeoutMs, t));
+    EXPECT_FALSE(SplitEscFromAlt(t, in));
+  }
+}
