@@ -5,7 +5,10 @@
 namespace e2e {
 namespace {
 
-const std::string TmuxHint = "Hot key here: Ctrl+\\  (for Ctrl+Shift+A: tmux set -s extended-keys on)";
+const std::string TmuxOffHint = "Hot key here: Ctrl+\\  (Ctrl+Shift+A: tmux set -s extended-keys on; man numtrap)";
+const std::string TmuxLevelOneHint = "Hot key here: Ctrl+\\  (tmux gets Ctrl+Shift+A as Ctrl+A; xterm fix: man numtrap)";
+// tmux asks the outer terminal for modifyOtherKeys level 2
+const std::string LevelTwo = "set -as terminal-overrides 'xterm*:Eneks=\\E[>4;2m'\n";
 const std::string ScreenHint = "Hot key here: Ctrl+\\  (GNU screen takes Ctrl+Shift+A as its own Ctrl+A)";
 const std::string TerminalHint = "Hot key here: Ctrl+\\  (this terminal does not report Ctrl+Shift+A)";
 
@@ -15,8 +18,8 @@ class HotKeyHint : public Numtrap {
     return "env -u NUMTRAP_SOCKET SHELL=/bin/sh PS1='$ ' ENV= HOME=" + ws.Dir() + " " + env + " " +
            BuildDir() + "/numtrap LIST.TXT 313 DETROIT.DAT";
   }
-  void StartIn(bool extendedKeys, const std::string& command) {
-    tm = std::make_unique<Tmux>(rows, 80, extendedKeys);
+  void StartIn(bool extendedKeys, const std::string& command, const std::string& conf = "") {
+    tm = std::make_unique<Tmux>(rows, 80, extendedKeys, conf);
     tm->Start(ws.Dir(), command);
     ASSERT_TRUE(tm->WaitFor("Control-LeftShift-A to activate.")) << tm->Dump();
     ASSERT_TRUE(WaitPrompt()) << tm->Dump();
@@ -40,14 +43,28 @@ class HotKeyHint : public Numtrap {
 
 TEST_F(HotKeyHint, TmuxWithoutExtendedKeysNamesTheFallbackAndTheSetting) {
   StartIn(false, NumtrapCommand());
-  ExpectHintThenShell(TmuxHint);
+  ExpectHintThenShell(TmuxOffHint);
+  ExpectFallbackOpensTheBar();
+}
+
+// tmux 3.3 asks the terminal for modifyOtherKeys level 1 only, at which
+// xterm sends Ctrl+Shift+A as Ctrl+A.
+TEST_F(HotKeyHint, TmuxAskingForLevelOneNamesTheFallback) {
+  StartIn(true, NumtrapCommand());
+  ExpectHintThenShell(TmuxLevelOneHint);
   ExpectFallbackOpensTheBar();
 }
 
 TEST_F(HotKeyHint, NoneWhereTheKeyArrives) {
-  StartIn(true, NumtrapCommand());
+  StartIn(true, NumtrapCommand(), LevelTwo);
   EXPECT_EQ(tm->RowOf("Hot key here"), 0) << tm->Dump();
   EXPECT_EQ(tm->Row(6), "$");
+}
+
+TEST_F(HotKeyHint, TmuxEscapeTimeAboveTheLimitIsNamed) {
+  StartIn(true, NumtrapCommand(), LevelTwo + "set -s escape-time 500\n");
+  EXPECT_EQ(tm->Row(6), "Esc here: tmux holds it back 500 ms (tmux set -s escape-time 10)") << tm->Dump();
+  EXPECT_EQ(tm->Row(7), "$");
 }
 
 TEST_F(HotKeyHint, GnuScreen) {

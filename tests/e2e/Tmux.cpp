@@ -121,11 +121,12 @@ void Workspace::Write(const std::string& name, const std::string& text) const {
   WriteFile(Path(name), text);
 }
 
-Tmux::Tmux(int rows, int cols, bool extendedKeys) : socket_(Unique("tmux")), rows_(rows), cols_(cols) {
+Tmux::Tmux(int rows, int cols, bool extendedKeys, const std::string& moreConf)
+    : socket_(Unique("tmux")), rows_(rows), cols_(cols) {
   conf_ = "/tmp/" + socket_ + ".conf";
   WriteFile(conf_, std::string("set -g status off\nset -g remain-on-exit on\nset -s escape-time 0\n"
                                "set -g default-terminal screen\nset -g history-limit 100\n") +
-                       "set -s extended-keys " + (extendedKeys ? "on" : "off") + "\n");
+                       "set -s extended-keys " + (extendedKeys ? "on" : "off") + "\n" + moreConf);
 }
 
 Tmux::~Tmux() {

@@ -41,8 +41,9 @@ class Workspace {
 class Tmux {
  public:
   // A tmux server of its own (-L), one pane of rows x cols; extended keys
-  // on, as a user who wants Ctrl+Shift+A sets them.
-  Tmux(int rows, int cols, bool extendedKeys = true);
+  // on, as a user who wants Ctrl+Shift+A sets them; more lines of
+  // configuration after those.
+  Tmux(int rows, int cols, bool extendedKeys = true, const std::string& moreConf = "");
   // Ends the server and removes its socket and configuration.
   ~Tmux();
   Tmux(const Tmux&) = delete;

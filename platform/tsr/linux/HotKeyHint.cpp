@@ -27,7 +27,7 @@ constexpr std::int64_t TerminalWaitMs = 250;
 constexpr std::int64_t PlaceWaitMs = 2000;
 constexpr std::int64_t RetryMs = 10;
 constexpr std::int64_t TmuxWaitMs = 1000;
-constexpr std::size_t AnswerMax = 256;  // tmux's answer is one word
+constexpr std::size_t TmuxOptionsMax = 16384;  // `tmux show -s` is some 1 KiB
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 bool Empty(const char* s) { return s == nullptr || *s == '\0'; }
@@ -43,7 +43,7 @@ std::string_view Trim(std::string_view s) {
 
 // Standard output of a short command, given up after limitMs; empty when it
 // cannot run. Its signals and mask are the defaults, whatever ours are.
-std::string RunBounded(const char* const argv[], std::int64_t limitMs) {
+std::string RunBounded(const char* const argv[], std::int64_t limitMs, std::size_t maxBytes) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return {};
   posix_spawn_file_actions_t actions;
@@ -68,7 +68,7 @@ std::string RunBounded(const char* const argv[], std::int64_t limitMs) {
   if (rc == 0) {
     const std::int64_t deadline = NowMs() + limitMs;
     char buf[256];
-    for (std::int64_t left; (left = deadline - NowMs()) > 0 && out.size() < AnswerMax;) {
+    for (std::int64_t left; (left = deadline - NowMs()) > 0 && out.size() < maxBytes;) {
       pollfd p{fds[0], POLLIN, 0};
       if (poll(&p, 1, int(left)) <= 0) continue;
       long n = ReadSome(fds[0], buf, sizeof buf);
@@ -86,14 +86,36 @@ std::string RunBounded(const char* const argv[], std::int64_t limitMs) {
 
 }  // namespace
 
+TmuxOptions ParseTmuxOptions(std::string_view text) {
+  TmuxOptions o;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    std::size_t space = line.find(' ');
+    if (space == std::string_view::npos) continue;
+    std::string_view name = line.substr(0, space), value = Trim(line.substr(space + 1));
+    if (name == "extended-keys") {
+      o.extendedKeys = value == "on" || value == "always";
+    } else if (name == "escape-time") {
+      o.escapeTimeMs = std::atoi(std::string(value).c_str());
+    } else if (StartsWith(name, "terminal-overrides[")) {
+      std::size_t at = value.find("Eneks=");
+      if (at != std::string_view::npos && value.find(">4;2m", at) != std::string_view::npos)
+        o.levelTwo = true;
+    }
+  }
+  return o;
+}
+
 HintReason HintFromMultiplexer(const char* tmux, const char* sty, const char* term,
-                               std::string_view tmuxExtendedKeys, bool* ask) {
+                               const TmuxOptions& tmuxOptions, bool* ask) {
   *ask = false;
   // screen anywhere on the way takes the key, whatever tmux does
   if (!Empty(sty)) return HintReason::Screen;
   if (!Empty(tmux)) {
-    std::string_view v = Trim(tmuxExtendedKeys);
-    return v == "on" || v == "always" ? HintReason::None : HintReason::Tmux;
+    if (!tmuxOptions.extendedKeys) return HintReason::TmuxNoExtendedKeys;
+    return tmuxOptions.levelTwo ? HintReason::None : HintReason::TmuxLevelOne;
   }
   if (term != nullptr && StartsWith(term, "screen")) return HintReason::Screen;
   *ask = true;
@@ -107,10 +129,13 @@ bool TerminalReportsHotKey(const HintAnswers& answers) {
   return false;
 }
 
+// Every text the hint lines show, in one place (the documentation quotes them).
 std::string HintLine(HintReason reason) {
   switch (reason) {
-    case HintReason::Tmux:
-      return "Hot key here: Ctrl+\\  (for Ctrl+Shift+A: tmux set -s extended-keys on)";
+    case HintReason::TmuxNoExtendedKeys:
+      return "Hot key here: Ctrl+\\  (Ctrl+Shift+A: tmux set -s extended-keys on; man numtrap)";
+    case HintReason::TmuxLevelOne:
+      return "Hot key here: Ctrl+\\  (tmux gets Ctrl+Shift+A as Ctrl+A; xterm fix: man numtrap)";
     case HintReason::Screen:
       return "Hot key here: Ctrl+\\  (GNU screen takes Ctrl+Shift+A as its own Ctrl+A)";
     case HintReason::Terminal:
@@ -119,6 +144,12 @@ std::string HintLine(HintReason reason) {
       break;
   }
   return {};
+}
+
+std::string EscapeTimeLine(const TmuxOptions& tmuxOptions) {
+  if (tmuxOptions.escapeTimeMs <= EscapeTimeLimitMs) return {};
+  return "Esc here: tmux holds it back " + std::to_string(tmuxOptions.escapeTimeMs) +
+         " ms (tmux set -s escape-time 10)";
 }
 
 namespace {
@@ -153,16 +184,18 @@ bool PlaceLine(const std::string& line) {
 void StartHotKeyHint() {
   Host.hint = HintWait{};
   const char* tmux = std::getenv("TMUX");
-  std::string extended;
+  TmuxOptions options;
   if (!Empty(tmux) && Empty(std::getenv("STY"))) {
-    const char* const argv[] = {"tmux", "show", "-sv", "extended-keys", nullptr};
-    extended = RunBounded(argv, TmuxWaitMs);
+    const char* const argv[] = {"tmux", "show", "-s", nullptr};
+    options = ParseTmuxOptions(RunBounded(argv, TmuxWaitMs, TmuxOptionsMax));
   }
   bool ask = false;
-  HintReason reason = HintFromMultiplexer(tmux, std::getenv("STY"), std::getenv("TERM"), extended, &ask);
+  HintReason reason = HintFromMultiplexer(tmux, std::getenv("STY"), std::getenv("TERM"), options, &ask);
   if (!ask) {
-    std::string line = HintLine(reason);
-    if (!line.empty()) ToScreen(line + "\r\n");
+    std::string lines = HintLine(reason);
+    if (!lines.empty()) lines += "\r\n";
+    if (std::string esc = EscapeTimeLine(options); !esc.empty()) lines += esc + "\r\n";
+    if (!lines.empty()) ToScreen(lines);
     return;
   }
   const std::int64_t now = NowMs();

@@ -11,13 +11,28 @@
 
 namespace termhost {
 
-enum class HintReason { None, Tmux, Screen, Terminal };
+enum class HintReason { None, TmuxNoExtendedKeys, TmuxLevelOne, Screen, Terminal };
+
+// What tmux's server options (`tmux show -s`) tell about the keys we get.
+struct TmuxOptions {
+  bool extendedKeys = false;  // extended-keys on or always
+  // A terminal-overrides entry that has tmux ask the outer terminal for
+  // modifyOtherKeys level 2 (Eneks=\E[>4;2m); tmux 3.3 asks for level 1,
+  // at which xterm sends Ctrl+Shift+A as Ctrl+A.
+  bool levelTwo = false;
+  int escapeTimeMs = -1;  // -1: not told
+};
+TmuxOptions ParseTmuxOptions(std::string_view showServerOptions);
 
 // What a terminal multiplexer around us tells from the environment and, in
-// tmux, from `tmux show -sv extended-keys` (empty when tmux did not answer).
+// tmux, from its server options (all unset when tmux did not answer).
 // Unknown (the terminal decides) comes back as None with *ask set.
 HintReason HintFromMultiplexer(const char* tmux, const char* sty, const char* term,
-                               std::string_view tmuxExtendedKeys, bool* ask);
+                               const TmuxOptions& tmuxOptions, bool* ask);
+
+// Above this tmux's escape-time keeps Esc back long enough to be felt, and
+// joins it to a key typed soon after.
+inline constexpr int EscapeTimeLimitMs = 50;
 
 // The queries we send a terminal: modifyOtherKeys, version, and the device
 // attributes, which every terminal answers: last, so that its answer ends ours.
@@ -29,6 +44,9 @@ bool TerminalReportsHotKey(const HintAnswers& answers);
 
 // The line for a reason; empty for None.
 std::string HintLine(HintReason reason);
+
+// The line about Esc in tmux: empty unless its escape-time is above the limit.
+std::string EscapeTimeLine(const TmuxOptions& tmuxOptions);
 
 // The line waiting for the terminal's answers.
 struct HintWait {
