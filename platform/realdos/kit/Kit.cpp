@@ -93,6 +93,24 @@ const Hook hooks[] = {
     {0x15, &KitOld15, KitInt15}, {0x28, &KitOld28, KitInt28}, {0x2F, &KitOld2F, KitInt2F},
 };
 
+constexpr std::uint8_t KeyboardVector = 0x09;
+
+// The keyboard interrupt is ours only where the BIOS does not offer the
+// intercept: there the hot key is taken at INT 15h AH=4Fh alone, and port
+// 60h is never read twice for one byte (a keyboard controller may hand
+// out the next byte on the second read).
+bool Hooked(const Hook& h) { return h.vector != KeyboardVector || !Kit().keyIntercept; }
+
+// INT 15h AH=C0h: feature byte 1 (offset 5 of the table), bit 4 says that
+// INT 09h calls INT 15h AH=4Fh.
+bool BiosCallsIntercept() {
+  IntRegs r;
+  r.eax = 0xC000;
+  Intr(0x15, r);
+  if ((r.flags & CarryFlag) || Hi(r.eax) != 0) return false;
+  return (FarByte(r.es, std::uint16_t(r.ebx + 5)) & 0x10) != 0;
+}
+
 bool DosVersionAtLeast3() {
   IntRegs r;
   r.eax = 0x3000;
@@ -111,8 +129,11 @@ std::int16_t KitInstall(std::uint16_t hotKeyScan, std::uint16_t shiftMask, std::
   KitHotScan = std::uint8_t(hotKeyScan);
   KitHotShift = std::uint8_t(shiftMask & 0x0F);
   k.flags = flags;
-  for (const Hook& h : hooks) *h.old = GetVector(h.vector);
-  for (const Hook& h : hooks) SetVector(h.vector, FarPointerTo(h.entry));
+  k.keyIntercept = BiosCallsIntercept();
+  for (const Hook& h : hooks)
+    if (Hooked(h)) *h.old = GetVector(h.vector);
+  for (const Hook& h : hooks)
+    if (Hooked(h)) SetVector(h.vector, FarPointerTo(h.entry));
   k.installed = true;
   KitLive = 1;
   k.notice(false);
@@ -138,8 +159,9 @@ std::uint16_t KitRequestUnload(std::uint16_t copyNumber) {
 // interrupt returns; nothing can take it before that.
 bool realdos::kit::TryRemove() {
   for (const Hook& h : hooks)
-    if (GetVector(h.vector) != FarPointerTo(h.entry)) return false;
-  for (const Hook& h : hooks) SetVector(h.vector, *h.old);
+    if (Hooked(h) && GetVector(h.vector) != FarPointerTo(h.entry)) return false;
+  for (const Hook& h : hooks)
+    if (Hooked(h)) SetVector(h.vector, *h.old);
   State& k = Kit();
   k.installed = false;
   k.unloadRequested = false;

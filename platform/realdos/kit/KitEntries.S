@@ -99,8 +99,10 @@ KitInt15:
         lretw   $2
 2:      ljmpw   *%cs:KitOld15
 
-/* Keyboard interrupt: the same key seen at the port is taken here and the
-   interrupt ended, for BIOSes that do not call the intercept. Our code
+/* Keyboard interrupt, hooked only where the BIOS does not say that it
+   calls the intercept: the same key seen at the port is taken here and the
+   interrupt ended. Where it does, the port is left to the BIOS: reading it
+   here as well would take the next queued byte from some controllers. Our code
    needs a 386, so the keyboard is an AT's: reading port 60h is all the
    acknowledgement it wants (the XT's port 61h pulse would mean something
    else there). */

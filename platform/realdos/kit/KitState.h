@@ -55,6 +55,7 @@ struct State {
   std::uint16_t flags;
   bool installed;
   bool unloadRequested;
+  bool keyIntercept;  // the BIOS calls INT 15h AH=4Fh: INT 09h is left alone
   std::uint16_t pendingTicks;  // ticks left for a safe moment
   std::uint32_t popupStack;    // top of the pop-up's stack
   std::uint16_t inDosSeg, inDosOff;  // InDOS
