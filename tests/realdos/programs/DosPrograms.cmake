@@ -7,3 +7,11 @@ dos_program(TESTDRV SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/Driver.cpp
 dos_program(BYSTAND SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/Bystander.cpp
             ${NUMTRAP_ROOT}/tests/realdos/programs/BystanderEntry.S
             LIBS dos_platform dos_console_stdout)
+# The FreeDOS tier's: KEYLOG.COM, a program waiting on the BIOS keyboard;
+# BUSY.COM, one keeping DOS busy; MEMLIST.COM, DOS's memory blocks.
+dos_program(KEYLOG SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/KeyLog.cpp
+            LIBS dos_platform dos_console_stdout)
+dos_program(BUSY SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/Busy.cpp
+            LIBS dos_platform dos_console_stdout)
+dos_program(MEMLIST SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/MemList.cpp
+            LIBS dos_platform dos_console_stdout)

@@ -1,0 +1,74 @@
+// MEMLIST.COM FILE: DOS's chain of memory blocks, one line a block
+// (segment, owner, paragraphs, the owner's name as DOS 4 and later keep
+// it), then "FREE n": the free paragraphs, headers included, whichever way
+// the free memory is split. Written to FILE.
+#include "platform/dos/DosCommandTail.h"
+#include "platform/dos/DosConsole.h"
+#include "platform/dos/DosFile.h"
+#include "platform/realdos/runtime/Intr.h"
+
+namespace {
+
+using realdos::FarByte;
+using realdos::FarWord;
+
+std::size_t PutHex(char* out, std::uint16_t v) {
+  for (int i = 0; i < 4; ++i) out[i] = "0123456789ABCDEF"[v >> (12 - 4 * i) & 0xF];
+  return 4;
+}
+
+std::size_t PutDecimal(char* out, unsigned v) {
+  std::size_t n = 0;
+  for (unsigned d = 10000; d; d /= 10)
+    if (v / d || n || d == 1) out[n++] = char('0' + v / d % 10);
+  return n;
+}
+
+std::uint16_t FirstBlock() {
+  realdos::IntRegs r;
+  r.eax = 0x5200;  // the list of lists at ES:BX; the first block's segment before it
+  realdos::Intr(0x21, r);
+  return FarWord(r.es, std::uint16_t(r.ebx - 2));
+}
+
+}  // namespace
+
+extern "C" char __stack_top[];
+
+int main(int, char**) {
+  // DOS gave a .COM all the memory: it keeps only its own 64 KiB at most,
+  // the same at every run, so that the free memory is everybody else's
+  realdos::IntRegs shrink;
+  shrink.eax = 0x4A00;
+  shrink.ebx = (std::uint32_t(reinterpret_cast<std::uintptr_t>(__stack_top)) + 15) / 16;
+  realdos::Intr(0x21, shrink);
+  DosSetCommandLine(0, nullptr);
+  DosFile out;
+  if (!DosCreate(out, DosParamStr(1))) return 1;
+  unsigned free = 0;
+  std::uint16_t mcb = FirstBlock();
+  for (int guard = 0; guard < 1000; ++guard) {
+    const std::uint8_t kind = FarByte(mcb, 0);
+    if (kind != 'M' && kind != 'Z') break;
+    const std::uint16_t owner = FarWord(mcb, 1), size = FarWord(mcb, 3);
+    char line[48];
+    std::size_t n = PutHex(line, mcb);
+    line[n++] = ' ';
+    n += PutHex(line + n, owner);
+    line[n++] = ' ';
+    n += PutDecimal(line + n, size);
+    line[n++] = ' ';
+    for (std::uint16_t i = 8; i < 16 && FarByte(mcb, i) >= ' ' && FarByte(mcb, i) < 127; ++i)
+      line[n++] = char(FarByte(mcb, i));
+    DosWriteLine(out, std::string_view(line, n));
+    if (owner == 0) free += size + 1u;
+    if (kind == 'Z') break;
+    mcb = std::uint16_t(mcb + size + 1);
+  }
+  char line[16] = {'F', 'R', 'E', 'E', ' '};
+  const std::size_t n = 5 + PutDecimal(line + 5, free);
+  DosWriteLine(out, std::string_view(line, n));
+  const bool ok = DosClose(out);
+  DosConsoleWriteLine("MEMLIST DONE");
+  return ok ? 0 : 1;
+}
