@@ -24,6 +24,8 @@ void Hex(std::uint16_t v, char* out) {
 int main(int, char**) {
   DosSetCommandLine(0, nullptr);
   const std::string_view file = DosParamStr(1);
+  DosFile made;
+  if (!DosCreate(made, file) || !DosClose(made)) return 1;
   DosConsoleWriteLine("KEYLOG READY");
   for (;;) {
     const std::uint16_t key = ReadKey();

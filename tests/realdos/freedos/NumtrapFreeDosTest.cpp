@@ -1,0 +1,186 @@
+// NUMTRAP.COM on the FreeDOS kernel, keys through the keyboard controller:
+// the bar at the prompt (DOS idle), over a program waiting in INT 16h and
+// over one keeping DOS busy; grey and keypad arrows once each; Esc giving
+// back cells, cursor and cursor type; Alt-X giving back all memory; a
+// resident program loaded after NUMTRAP. One boot per test.
+#include <iostream>
+
+#include "tests/realdos/freedos/FreeDos.h"
+
+namespace {
+
+constexpr unsigned char Highlight = 0x4F;
+const std::string BarMark = "Num Trap 2.00";  // the status text's end, on the bar only
+const std::string Numbers = DosText({
+    "Motor City BBS    313-225-0199",
+    "Eastside          356 4410",
+    "Gotham            212.555.0143",
+    "Nowhere           999-555-1234",
+});
+
+// Batch lines that leave in the file what ERRORLEVEL the last program ended with.
+std::vector<std::string> KeepErrorLevel(const std::string& file) {
+  return {"IF ERRORLEVEL 1 ECHO 1 >> " + file, "IF ERRORLEVEL 2 ECHO 2 >> " + file};
+}
+
+int ErrorLevel(const std::string& text) {
+  return text.find('2') != std::string::npos ? 2 : text.find('1') != std::string::npos ? 1 : 0;
+}
+
+// "FREE n" of a MEMLIST file: free paragraphs.
+long FreeParagraphs(const std::string& list) {
+  const std::size_t at = list.rfind("FREE ");
+  return at == std::string::npos ? -1 : std::stol(list.substr(at + 5));
+}
+
+// The prompt on the row below the marker: the batch file that echoed it has ended.
+bool PromptAfter(const Snapshot& s, const std::string& marker) {
+  const int r = RowWith(s, marker);
+  return r && s.Chars(r + 1).compare(0, 4, "A:\\>") == 0;
+}
+
+bool BarOpen(const Snapshot& s) { return s.Chars(25).find(BarMark) != std::string::npos; }
+
+// The row (from 1) of the highlighted number, above the bar; 0 if none.
+int HighlightRow(const Snapshot& s) {
+  for (int r = 1; r < s.rows; ++r)
+    if (s.Attrs(r).find(char(Highlight)) != std::string::npos) return r;
+  return 0;
+}
+
+class FreeDosNumtrap : public FreeDosTest {
+ protected:
+  void SetUp() override {
+    FreeDosTest::SetUp();
+    if (IsSkipped()) return;
+    for (const char* name : {"NUMTRAP.COM", "NUMTRAP.DAT", "DETROIT.DAT", "KEYLOG.COM", "BUSY.COM",
+                             "MEMLIST.COM", "BYSTAND.COM"})
+      Install(name);
+    Put("NUMBERS.TXT", Numbers);
+  }
+
+  // The hot key, then the bar with its first number; false if it did not open.
+  bool OpenBar() {
+    Key("ctrl-shift-a");
+    return WaitFor([](const Snapshot& s) { return BarOpen(s) && HighlightRow(s) != 0; });
+  }
+
+  // Esc, then the screen exactly as before, cursor and its type too.
+  void CloseBarAndCompare(const Snapshot& before, const std::string& where) {
+    Key("esc");
+    const bool back = WaitFor([&](const Snapshot& s) { return s.cells == before.cells; });
+    EXPECT_TRUE(back) << where << ": the screen after Esc\n" << ScreenText(Last());
+    EXPECT_EQ(Last().cursorRow, before.cursorRow) << where;
+    EXPECT_EQ(Last().cursorCol, before.cursorCol) << where;
+    EXPECT_EQ(Last().cursorStart, before.cursorStart) << where;
+    EXPECT_EQ(Last().cursorEnd, before.cursorEnd) << where;
+  }
+
+  // Each key moves the highlight to the row given, and only there.
+  void MovesTo(const std::vector<std::pair<std::string, int>>& steps) {
+    for (const auto& [key, row] : steps) {
+      Key(key);
+      ASSERT_TRUE(WaitFor([&](const Snapshot& s) { return HighlightRow(s) == row; }, 10))
+          << key << " should highlight row " << row << ", not " << HighlightRow(Last()) << "\n"
+          << ScreenText(Last());
+    }
+  }
+};
+
+TEST_F(FreeDosNumtrap, BarAtThePromptInAProgramWaitingOnTheBiosAndWhileDosIsBusy) {
+  std::vector<std::string> autoexec = {"@ECHO OFF", "MEMLIST M0.TXT", "NUMTRAP LOG.TXT 313 DETROIT.DAT"};
+  for (const std::string& line : KeepErrorLevel("RC.TXT")) autoexec.push_back(line);
+  autoexec.insert(autoexec.end(), {"MEMLIST M1.TXT", "TYPE NUMBERS.TXT"});
+  ASSERT_TRUE(Boot(autoexec));
+  ASSERT_TRUE(WaitFor([](const Snapshot& s) { return PromptAfter(s, "Nowhere"); })) << ScreenText(Last());
+
+  // at the prompt: FreeCOM waits in DOS, the bar comes from DOS's idle call
+  const Snapshot prompt = Last();
+  const int first = RowWith(prompt, "Motor City");
+  ASSERT_TRUE(OpenBar()) << ScreenText(Last());
+  EXPECT_EQ(HighlightRow(Last()), first) << ScreenText(Last());
+  EXPECT_EQ(Last().Text(25, 1, 20), "DETROIT     Local   ");
+  MovesTo({{"down", first + 1}, {"kp_8", first}, {"kp_2", first + 1}, {"up", first},
+           {"kp_2", first + 1}, {"down", first + 2}});
+  Key("ctrl-shift-a");  // with the bar open: swallowed, no second bar
+  CloseBarAndCompare(prompt, "prompt");
+
+  // a program waiting in INT 16h: grey keys reach it once, with their E0
+  Type("keylog k.txt\n");
+  ASSERT_TRUE(WaitForText("KEYLOG READY")) << ScreenText(Last());
+  const int ready = RowWith(Last(), "KEYLOG READY");
+  Key("down");
+  Key("kp_2");
+  Key("up");
+  ASSERT_TRUE(WaitFor([&](const Snapshot& s) { return s.Text(ready + 3, 1, 4) == "48E0"; }, 10))
+      << ScreenText(Last());
+  EXPECT_EQ(Last().Text(ready + 1, 1, 4), "50E0") << "grey Down";
+  EXPECT_EQ(Last().Text(ready + 2, 1, 4), "5000") << "keypad Down";
+  const Snapshot waiting = Last();
+  ASSERT_TRUE(OpenBar()) << ScreenText(Last());
+  CloseBarAndCompare(waiting, "INT 16h");
+  Key("q");
+  ASSERT_TRUE(WaitForText("KEYLOG DONE")) << ScreenText(Last());
+  EXPECT_EQ(Last().Chars(ready + 4).substr(0, 4), "1071") << "the hot key never reached the program";
+
+  // a program that keeps DOS busy: the clock tick finds a moment between calls
+  Type("busy\n");
+  ASSERT_TRUE(WaitForText("BUSY READY")) << ScreenText(Last());
+  const Snapshot busy = Last();
+  ASSERT_TRUE(OpenBar()) << ScreenText(Last());
+  MovesTo({{"down", RowWith(busy, "Eastside")}});
+  CloseBarAndCompare(busy, "busy DOS");
+  Key("q");
+  ASSERT_TRUE(WaitForText("BUSY DONE")) << ScreenText(Last());
+  PowerOff();
+
+  EXPECT_EQ(ErrorLevel(Get("RC.TXT")), 0) << "going resident ends with 0";
+  EXPECT_EQ(Get("K.TXT"), DosText({"50E0", "5000", "48E0", "1071"}));
+  const long before = FreeParagraphs(Get("M0.TXT")), resident = FreeParagraphs(Get("M1.TXT"));
+  ASSERT_GT(before, 0);
+  ASSERT_GT(resident, 0);
+  std::cout << "FreeDOS: " << before << " paragraphs free before, " << resident << " with NUMTRAP: "
+            << (before - resident) * 16 << " bytes resident\n";
+}
+
+TEST_F(FreeDosNumtrap, AltXGivesAllMemoryBackAndAProgramLoadedAfterKeepsTheCopy) {
+  Put("AGAIN.BAT", DosText({"@ECHO OFF", "NUMTRAP LOG.TXT 313", "BYSTAND", "TYPE NUMBERS.TXT", "ECHO AGAIN DONE"}));
+  Put("THIRD.BAT", DosText({"@ECHO OFF", "NUMTRAP LOG.TXT 313", "IF ERRORLEVEL 1 ECHO 1 >> RC.TXT",
+                            "ECHO THIRD DONE"}));
+  ASSERT_TRUE(Boot({"@ECHO OFF", "MEMLIST M0.TXT", "NUMTRAP LOG.TXT 313", "TYPE NUMBERS.TXT"}));
+  ASSERT_TRUE(WaitFor([](const Snapshot& s) { return PromptAfter(s, "Nowhere"); })) << ScreenText(Last());
+  ASSERT_TRUE(OpenBar()) << ScreenText(Last());
+  Key("alt-x");
+  ASSERT_TRUE(WaitForText("Num Trap 2.00  has been removed from memory")) << ScreenText(Last());
+  const int notice = RowWith(Last(), "has been removed from memory");
+  EXPECT_EQ(Last().Attr(notice, 1), 0x0F);
+  Type("memlist m2.txt\n");
+  ASSERT_TRUE(WaitForText("MEMLIST DONE")) << ScreenText(Last());
+
+  // loaded again, with a program after it on the clock tick
+  Type("again\n");
+  ASSERT_TRUE(WaitFor([](const Snapshot& s) { return PromptAfter(s, "AGAIN DONE"); })) << ScreenText(Last());
+  const Snapshot prompt = Last();
+  ASSERT_TRUE(OpenBar()) << ScreenText(Last());
+  CloseBarAndCompare(prompt, "with BYSTAND");
+  ASSERT_TRUE(OpenBar());
+  Key("alt-x");  // the clock is no longer the kit's own: the copy stays, its hot key dead
+  ASSERT_TRUE(WaitFor([&](const Snapshot& s) { return s.cells == prompt.cells; })) << ScreenText(Last());
+  Type("third\n");
+  ASSERT_TRUE(WaitFor([](const Snapshot& s) { return PromptAfter(s, "THIRD DONE"); })) << ScreenText(Last());
+  EXPECT_NE(RowWith(Last(), "Num Trap 2.00  has already been loaded."), 0) << ScreenText(Last());
+  EXPECT_EQ(RowWith(Last(), "has been removed from memory"), 0);
+  Key("ctrl-shift-a");
+  Type("echo x\n");
+  ASSERT_TRUE(WaitFor([](const Snapshot& s) { return RowWith(s, "echo x") != 0; })) << ScreenText(Last());
+  EXPECT_FALSE(BarOpen(Last())) << "the hot key is dead";
+  PowerOff();
+
+  EXPECT_EQ(ErrorLevel(Get("RC.TXT")), 0) << "already loaded ends with 0";
+  const long before = FreeParagraphs(Get("M0.TXT"));
+  ASSERT_GT(before, 0);
+  EXPECT_EQ(FreeParagraphs(Get("M2.TXT")), before) << "Alt-X gave every paragraph back\n"
+                                                  << Get("M0.TXT") << "--\n" << Get("M2.TXT");
+}
+
+}  // namespace
