@@ -16,9 +16,11 @@ build=(cmake:cmake g++:g++ make:make gzip:gzip)
 test=(libgtest-dev libgmock-dev tmux:tmux less:less vim:vim procps:ps
       dpkg-dev:dpkg-shlibdeps groff-base:groff lintian:lintian bash-completion
       screen:screen)
-# the DOS build and its DOSBox tests (make dos; make test runs them)
-# (g++ -m16 needs the 32-bit headers of g++-multilib)
-dos=(g++-multilib dosbox:dosbox)
+# the DOS build, its DOSBox tests and its FreeDOS tier in QEMU (make dos;
+# make test runs them): g++ -m16 needs the 32-bit headers of g++-multilib;
+# mtools puts files on the boot floppy and takes them off; objdump checks
+# that the processor test is 8086 code
+dos=(g++-multilib dosbox:dosbox qemu-system-x86:qemu-system-i386 mtools:mcopy binutils:objdump)
 bench=(libbenchmark-dev dtach:dtach libphonenumber-dev)
 fuzz=(clang:clang++ libclang-rt-dev)
 
