@@ -56,17 +56,19 @@ function field(line, key,    re, v) {
   return v
 }
 BEGIN {
-  printf "| goal | figure | numtrap | target | met | direct | floor | tmux | screen | dtach |\n"
-  printf "|-----:|--------|--------:|--------|:---:|-------:|------:|-----:|-------:|------:|\n"
+  printf "| goal | figure | numtrap | target | met | direct | floor | ring | tmux | screen | dtach |\n"
+  printf "|-----:|--------|--------:|--------|:---:|-------:|------:|-----:|-----:|-------:|------:|\n"
 }
 /^BENCH-RESULT / {
   ok = field($0, "ok"); met = ok == "1" ? "yes" : (ok == "0" ? "NO" : "-")
-  printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", field($0, "goal"), field($0, "what"),
+  printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", field($0, "goal"), field($0, "what"),
          field($0, "value"), field($0, "target"), met, field($0, "direct"), field($0, "floor"),
-         field($0, "tmux"), field($0, "screen"), field($0, "dtach")
+         field($0, "ring"), field($0, "tmux"), field($0, "screen"), field($0, "dtach")
 }' < <(sort -s -t= -k2,2n "$results")
 echo
-echo "Peers: the same figure for the shell or cat alone (direct), the copy-relay floor (the host's"
-echo "loop without a screen model, bench/relay/CopyRelay.cpp), tmux, GNU screen and dtach; goal 1's"
-echo "peers are their time over the floor's. '-': not measured for that peer."
+echo "Peers: the same figure for the shell or cat alone (direct), the two floors (relays without a"
+echo "screen model: floor, a copy loop whose every write completes, bench/relay/CopyRelay.cpp; ring, the"
+echo "best one-thread relay, a ring between pty and terminal, bench/relay/RingRelay.cpp), tmux, GNU screen"
+echo "and dtach; goal 1's peers are their time over the ring floor's. The bench terminal answers the"
+echo "start-up queries as xterm does; 'silent terminal': one that never answers. '-': not measured."
 exit $status

@@ -6,10 +6,23 @@
 #include <cstring>
 #include <poll.h>
 #include <pty.h>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+// The terminal answers the start-up queries as xterm does (numtrap sends them
+// in one write, early on).
+void AnswerQueries(Session& s, const std::string_view out) {
+  static const struct {
+    std::string_view query, reply;
+  } kAnswers[] = {{"\x1b[?4m", "\x1b[>4;0m"},
+                  {"\x1b[>q", "\x1bP>|XTerm(379)\x1b\\"},
+                  {"\x1b[c", "\x1b[?64;1;2;6;9;15;18;21;22c"}};
+  for (const auto& a : kAnswers)
+    if (out.find(a.query) != std::string_view::npos) (void)!write(s.master, a.reply.data(), a.reply.size());
+}
 
 // One poll and read; false when the session has ended.
 bool Pump(Session& s, int timeoutMs) {
@@ -21,6 +34,7 @@ bool Pump(Session& s, int timeoutMs) {
   ssize_t got = read(s.master, buf, sizeof buf);
   if (got <= 0) return got < 0 && errno == EINTR;
   s.lastByte = Clock::now();
+  if (s.total < (1 << 16)) AnswerQueries(s, std::string_view(buf, size_t(got)));
   s.total += got;
   s.seen.append(buf, size_t(got));
   if (s.seen.size() > (1u << 20)) s.seen.erase(0, s.seen.size() - 4096);  // floods

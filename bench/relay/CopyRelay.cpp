@@ -1,4 +1,4 @@
-// The floor a relay cannot beat: the host's loop without a screen model. It runs
+// A plain floor: a copy loop without a screen model, as the host relayed before its ring. It runs
 // $SHELL on a new pseudo-terminal of the terminal's size and copies bytes both ways
 // (64 KiB reads, one ppoll over both sides, every write completed) until the shell
 // ends. The relay benchmark runs it beside numtrap.

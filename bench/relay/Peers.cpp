@@ -1,6 +1,8 @@
 #include "bench/relay/Peers.h"
 
+#include <cctype>
 #include <cstdio>
+#include <map>
 #include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
@@ -9,7 +11,7 @@
 
 namespace {
 
-std::string NumtrapExe, CityTableFile, SelfExe, FloorExe;
+std::string NumtrapExe, CityTableFile, SelfExe, FloorExe, RingExe;
 
 const std::vector<std::string> kTermEnv = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
                                                "-TMUX", "-STY", "-NUMTRAP_SOCKET"};
@@ -18,6 +20,8 @@ double CpuOf(const rusage& ru) {
   return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
          double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
 }
+
+long SwitchesOf(const rusage& ru) { return ru.ru_nvcsw + ru.ru_nivcsw; }
 
 bool OnPath(const char* prog) {
   std::string cmd = std::string("command -v ") + prog + " >/dev/null 2>&1";
@@ -39,22 +43,44 @@ void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream(path) << text;
 }
 
-PtyCommand Base(int cols, int rows) {
+// The file's first run of letters and digits: every relay passes it on as
+// it stands (tmux and screen redraw the rest), so it marks the output's start.
+std::string FirstWord(const std::string& file) {
+  static std::map<std::string, std::string> known;
+  auto it = known.find(file);
+  if (it != known.end()) return it->second;
+  std::string head(4096, '\0'), word;
+  if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+    head.resize(std::fread(head.data(), 1, head.size(), f));
+    std::fclose(f);
+  }
+  for (size_t i = 0; i < head.size() && word.size() < 6; ++i) {
+    bool alnum = std::isalnum(static_cast<unsigned char>(head[i])) != 0;
+    bool inEscape = i > 0 && head[i - 1] == '\x1b';
+    if (alnum && !inEscape) word += head[i];
+    else word.clear();
+  }
+  return known[file] = word.size() >= 4 ? word : std::string();
+}
+
+PtyCommand Base(int cols, int rows, const std::string& file) {
   PtyCommand c;
   c.cols = cols;
   c.rows = rows;
   c.env = kTermEnv;
+  c.firstBytes = FirstWord(file);
   return c;
 }
 
 // ---- direct: cat on the pty, no relay
 bool DirectAvailable(const std::string&) { return true; }
 RelayRun DirectRun(const std::string& file, long long bytes, int cols, int rows, const std::string&) {
-  PtyCommand c = Base(cols, rows);
+  PtyCommand c = Base(cols, rows, file);
   c.argv = {"cat", file};
   RelayRun r;
   r.pty = RunOnPty(c);
   r.valid = r.pty.ok && r.pty.bytes >= bytes;
+  r.childCpu = CpuOf(r.pty.usage);
   if (!r.valid) r.note = "cat failed";
   return r;
 }
@@ -70,7 +96,8 @@ RelayRun RunOverCatShell(PtyCommand c, const std::string& file, long long bytes,
   RelayRun r;
   r.pty = RunOnPty(c);
   double shellCpu = -1;
-  if (std::ifstream in{result}) in >> shellCpu;
+  long shellSwitches = 0;
+  if (std::ifstream in{result}) in >> shellCpu >> shellSwitches;
   r.valid = r.pty.ok && shellCpu >= 0 && r.pty.bytes >= bytes;
   if (!r.valid) {
     r.note = what + " did not relay the file (exit " + std::to_string(WEXITSTATUS(r.pty.status)) +
@@ -78,6 +105,8 @@ RelayRun RunOverCatShell(PtyCommand c, const std::string& file, long long bytes,
     return r;
   }
   r.relayCpu = CpuOf(r.pty.usage) - shellCpu;
+  r.childCpu = shellCpu;
+  r.relaySwitches = SwitchesOf(r.pty.usage) - shellSwitches;
   r.relayPeakKb = r.pty.peakKb;
   return r;
 }
@@ -86,22 +115,39 @@ RelayRun RunOverCatShell(PtyCommand c, const std::string& file, long long bytes,
 bool NumtrapAvailable(const std::string&) {
   return access(NumtrapExe.c_str(), X_OK) == 0 && access(CityTableFile.c_str(), R_OK) == 0;
 }
-RelayRun NumtrapRun(const std::string& file, long long bytes, int cols, int rows, const std::string& scratch) {
+RelayRun NumtrapOn(const std::string& file, long long bytes, int cols, int rows, const std::string& scratch,
+                   bool answers) {
   std::string dir = scratch + "/numtrap";
   mkdir(dir.c_str(), 0700);
   std::system(("cp '" + CityTableFile + "' '" + dir + "/NUMTRAP.DAT' && rm -f '" + dir + "/LOG.TXT'").c_str());
-  PtyCommand c = Base(cols, rows);
+  PtyCommand c = Base(cols, rows, file);
   c.dir = dir;
   c.argv = {NumtrapExe, "LOG.TXT", "313"};
+  c.answer = answers;
   return RunOverCatShell(c, file, bytes, dir + "/cat.cpu", "numtrap");
+}
+RelayRun NumtrapRun(const std::string& file, long long bytes, int cols, int rows, const std::string& scratch) {
+  return NumtrapOn(file, bytes, cols, rows, scratch, true);
+}
+// the same on a terminal that never answers its queries
+RelayRun NumtrapMuteRun(const std::string& file, long long bytes, int cols, int rows, const std::string& scratch) {
+  return NumtrapOn(file, bytes, cols, rows, scratch, false);
 }
 
 // ---- floor: the host's relay loop without a screen model, over the same "shell"
 bool FloorAvailable(const std::string&) { return access(FloorExe.c_str(), X_OK) == 0; }
 RelayRun FloorRun(const std::string& file, long long bytes, int cols, int rows, const std::string& scratch) {
-  PtyCommand c = Base(cols, rows);
+  PtyCommand c = Base(cols, rows, file);
   c.argv = {FloorExe};
   return RunOverCatShell(c, file, bytes, scratch + "/floor.cpu", "the copy relay");
+}
+
+// ---- ring floor: the best plain relay in one thread (a ring between pty and terminal)
+bool RingAvailable(const std::string&) { return access(RingExe.c_str(), X_OK) == 0; }
+RelayRun RingRun(const std::string& file, long long bytes, int cols, int rows, const std::string& scratch) {
+  PtyCommand c = Base(cols, rows, file);
+  c.argv = {RingExe};
+  return RunOverCatShell(c, file, bytes, scratch + "/ring.cpu", "the ring relay");
 }
 
 // ---- tmux: a fresh server per run (kept alive by a second, idle session so
@@ -116,7 +162,7 @@ RelayRun TmuxRun(const std::string& file, long long, int cols, int rows, const s
   pid_t server = static_cast<pid_t>(std::atol(Capture(tmux + " display-message -p -t keep '#{pid}'").c_str()));
   double before = server > 0 ? ProcCpuSeconds(server) : 0;
 
-  PtyCommand c = Base(cols, rows);
+  PtyCommand c = Base(cols, rows, file);
   c.argv = {"tmux", "-L", sock, "-f", conf, "new-session", "-s", "bench", "cat " + file};
   RelayRun r;
   r.pty = RunOnPty(c);
@@ -139,7 +185,7 @@ RelayRun ScreenRun(const std::string& file, long long, int cols, int rows, const
   chmod(dir.c_str(), 0700);
   std::string conf = scratch + "/screenrc";
   WriteFile(conf, "startup_message off\nvbell off\ndefscrollback 2000\n");
-  PtyCommand c = Base(cols, rows);
+  PtyCommand c = Base(cols, rows, file);
   c.env.push_back("SCREENDIR=" + dir);
   c.argv = {"screen", "-U", "-c", conf, "-S", "bench", "cat", file};
   RelayRun r;
@@ -154,7 +200,7 @@ bool DtachAvailable(const std::string&) { return OnPath("dtach"); }
 RelayRun DtachRun(const std::string& file, long long bytes, int cols, int rows, const std::string& scratch) {
   std::string sock = scratch + "/dtach.sock";
   std::remove(sock.c_str());
-  PtyCommand c = Base(cols, rows);
+  PtyCommand c = Base(cols, rows, file);
   c.argv = {"dtach", "-c", sock, "-E", "-z", "-r", "none", "cat", file};
   RelayRun r;
   r.pty = RunOnPty(c);
@@ -170,6 +216,7 @@ void SetNumtrapPaths(const std::string& numtrap, const std::string& cityTable, c
   CityTableFile = cityTable;
   SelfExe = self;
   FloorExe = numtrap.substr(0, numtrap.rfind('/') + 1) + "bench/copy_relay";
+  RingExe = numtrap.substr(0, numtrap.rfind('/') + 1) + "bench/ring_relay";
 }
 
 int CatShellMain() {
@@ -187,14 +234,15 @@ int CatShellMain() {
   getrusage(RUSAGE_CHILDREN, &kids);
   if (result) {
     std::ofstream out(result);
-    out << CpuOf(self) + CpuOf(kids) << "\n";
+    out << CpuOf(self) + CpuOf(kids) << " " << SwitchesOf(self) + SwitchesOf(kids) << "\n";
   }
   return WIFEXITED(st) ? WEXITSTATUS(st) : 1;
 }
 
 std::vector<Relay> AllRelays() {
   return {{"direct", DirectAvailable, DirectRun},  {"floor", FloorAvailable, FloorRun},
-          {"numtrap", NumtrapAvailable, NumtrapRun},
+          {"ring", RingAvailable, RingRun},          {"numtrap", NumtrapAvailable, NumtrapRun},
+          {"nt-mute", NumtrapAvailable, NumtrapMuteRun},
           {"tmux", TmuxAvailable, TmuxRun},        {"screen", ScreenAvailable, ScreenRun},
           {"dtach", DtachAvailable, DtachRun}};
 }

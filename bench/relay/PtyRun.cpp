@@ -30,6 +30,34 @@ using Clock = std::chrono::steady_clock;
   _exit(127);
 }
 
+// How far into the output the terminal looks for queries and the output's start.
+constexpr size_t LookBytes = 64 * 1024;
+
+// What xterm answers to the queries programs send at their start: device
+// attributes (primary and secondary), version, modifyOtherKeys.
+void Answer(int master, const std::string& seen, size_t& from) {
+  static const struct {
+    const char* query;
+    const char* reply;
+  } kAnswers[] = {{"\x1b[c", "\x1b[?64;1;2;6;9;15;18;21;22c"},
+                  {"\x1b[0c", "\x1b[?64;1;2;6;9;15;18;21;22c"},
+                  {"\x1b[>c", "\x1b[>41;379;0c"},
+                  {"\x1b[>0c", "\x1b[>41;379;0c"},
+                  {"\x1b[>q", "\x1bP>|XTerm(379)\x1b\\"},
+                  {"\x1b[>0q", "\x1bP>|XTerm(379)\x1b\\"},
+                  {"\x1b[?4m", "\x1b[>4;0m"}};
+  for (size_t at = seen.find('\x1b', from); at != std::string::npos; at = seen.find('\x1b', at + 1)) {
+    if (seen.size() - at < 5) {  // a query may be cut off here: looked at again
+      from = at;
+      return;
+    }
+    for (const auto& a : kAnswers)
+      if (seen.compare(at, std::strlen(a.query), a.query) == 0)
+        (void)!write(master, a.reply, std::strlen(a.reply));
+  }
+  from = seen.size();
+}
+
 }  // namespace
 
 long ProcPeakKb(pid_t pid) {
@@ -68,6 +96,8 @@ PtyResult RunOnPty(const PtyCommand& cmd) {
   if (pid == 0) ExecChild(cmd);
 
   static char buf[1 << 16];
+  std::string look;  // the first LookBytes of the output
+  size_t answered = 0;
   Clock::time_point lastSample = start;
   bool childDone = false;
   for (;;) {
@@ -95,6 +125,12 @@ PtyResult RunOnPty(const PtyCommand& cmd) {
     ssize_t got = read(master, buf, sizeof buf);
     if (got > 0) {
       if (r.head.size() < 512) r.head.append(buf, std::min<size_t>(size_t(got), 512 - r.head.size()));
+      if (look.size() < LookBytes) {
+        look.append(buf, std::min<size_t>(size_t(got), LookBytes - look.size()));
+        if (cmd.answer) Answer(master, look, answered);
+        if (r.firstSeconds < 0 && !cmd.firstBytes.empty() && look.find(cmd.firstBytes) != std::string::npos)
+          r.firstSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+      }
       r.bytes += got;
       continue;
     }

@@ -1,7 +1,9 @@
 #pragma once
 // Runs one command on a fresh pseudo-terminal of a given size and drains its
 // output as fast as it can: the terminal side costs nothing, so the time is
-// the command's (and its relay's) alone.
+// the command's (and its relay's) alone. The terminal answers the queries a
+// program sends at its start as xterm does, or never (a terminal that does
+// not answer).
 #include <string>
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -10,6 +12,7 @@
 struct PtyResult {
   bool ok = false;          // ran to its end (exit status 0)
   double seconds = 0;       // start to end of output and exit
+  double firstSeconds = -1; // start to the first bytes of the command's own output
   long long bytes = 0;      // bytes the terminal received
   int status = 0;           // wait status
   rusage usage{};           // of the command and everything it waited for
@@ -24,6 +27,8 @@ struct PtyCommand {
   int cols = 80;
   int rows = 25;
   double timeLimit = 600;        // seconds; the command is killed after it
+  bool answer = true;            // the terminal answers queries as xterm does
+  std::string firstBytes;        // how the output proper begins (for firstSeconds)
 };
 
 PtyResult RunOnPty(const PtyCommand& cmd);

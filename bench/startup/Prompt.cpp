@@ -41,7 +41,8 @@ void Answer(int master, const std::string& seen, size_t& from) {
 }
 
 // Reads until `text` shows (true) or the time runs out.
-bool ReadUntil(int master, std::string& seen, const std::string& text, Clock::time_point limit) {
+bool ReadUntil(int master, std::string& seen, const std::string& text, Clock::time_point limit,
+               bool answer) {
   char buf[65536];
   size_t answered = 0;
   while (seen.find(text) == std::string::npos) {
@@ -53,7 +54,7 @@ bool ReadUntil(int master, std::string& seen, const std::string& text, Clock::ti
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     seen.append(buf, size_t(n));
-    Answer(master, seen, answered);
+    if (answer) Answer(master, seen, answered);
   }
   return true;
 }
@@ -61,7 +62,7 @@ bool ReadUntil(int master, std::string& seen, const std::string& text, Clock::ti
 }  // namespace
 
 PromptRun TimeToPrompt(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                       const std::string& dir, const std::string& prompt) {
+                       const std::string& dir, const std::string& prompt, bool answer) {
   PromptRun r;
   winsize ws{25, 80, 0, 0};
   int master = -1;
@@ -78,12 +79,12 @@ PromptRun TimeToPrompt(const std::vector<std::string>& argv, const std::vector<s
     _exit(127);
   }
   std::string seen;
-  r.ok = ReadUntil(master, seen, prompt, start + std::chrono::seconds(10));
+  r.ok = ReadUntil(master, seen, prompt, start + std::chrono::seconds(10), answer);
   r.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   if (r.ok) {
     (void)!write(master, "exit\r", 5);
     std::string rest;
-    ReadUntil(master, rest, "\x01never", Clock::now() + std::chrono::seconds(3));  // to the end
+    ReadUntil(master, rest, "\x01never", Clock::now() + std::chrono::seconds(3), answer);  // to the end
   }
   kill(pid, SIGTERM);
   int st = 0;

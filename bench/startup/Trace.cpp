@@ -71,7 +71,8 @@ LoadTrace TraceLoad(const std::vector<std::string>& argv, const std::vector<std:
   const std::string city = "/NUMTRAP.DAT", local = "/" + argv.back();
   std::string seen;
   bool inSyscall = false, inBanner = false, bannerDone = false;
-  int writes = 0;
+  int writes = 0, calls = 0;
+  bool forked = false;
   t.cityReads = t.localReads = 0;
   Clock::time_point start = Clock::now();
   char buf[65536];
@@ -81,7 +82,11 @@ LoadTrace TraceLoad(const std::vector<std::string>& argv, const std::vector<std:
       ssize_t n = read(master, buf, sizeof buf);
       if (n > 0) seen.append(buf, size_t(n));
     }
-    if (seen.find(prompt) != std::string::npos) { t.ok = bannerDone; break; }
+    if (seen.find(prompt) != std::string::npos) {
+      t.ok = bannerDone;
+      t.callsToPrompt = calls;
+      break;
+    }
     if (Clock::now() - start > std::chrono::seconds(10)) { t.note = "no prompt within 10 s"; break; }
     pid_t w = waitpid(pid, &st, WNOHANG | __WALL);
     if (w == 0) { usleep(50); continue; }
@@ -96,10 +101,25 @@ LoadTrace TraceLoad(const std::vector<std::string>& argv, const std::vector<std:
       user_regs_struct r{};
       ptrace(PTRACE_GETREGS, pid, nullptr, &r);
       long nr = long(r.orig_rax);
+      ++calls;
+      if (!forked && (nr == SYS_clone || nr == SYS_fork || nr == SYS_vfork || nr == SYS_clone3)) {
+        forked = true;
+        t.callsBeforeFork = calls - 1;
+      }
       if (nr == SYS_write || nr == SYS_writev) {
         std::string path = FdPath(pid, long(r.rdi));
         if (path.rfind("/dev/pts/", 0) == 0 && !bannerDone) {
-          std::string data = nr == SYS_write ? Peek(pid, r.rsi, r.rdx, 1 << 16) : std::string();
+          std::string data;
+          if (nr == SYS_write) {
+            data = Peek(pid, r.rsi, r.rdx, 1 << 16);
+          } else {
+            std::string vecs = Peek(pid, r.rsi, r.rdx * sizeof(iovec), 8 * sizeof(iovec));
+            for (size_t at = 0; at + sizeof(iovec) <= vecs.size(); at += sizeof(iovec)) {
+              iovec v;
+              std::memcpy(&v, vecs.data() + at, sizeof v);
+              data += Peek(pid, reinterpret_cast<unsigned long long>(v.iov_base), v.iov_len, 1 << 16);
+            }
+          }
           if (data.find(bannerFirst) != std::string::npos) inBanner = true;
           if (inBanner) ++writes;
           if (inBanner && data.find(bannerLast) != std::string::npos) bannerDone = true;

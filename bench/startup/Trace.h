@@ -10,6 +10,8 @@ struct LoadTrace {
   int bannerWrites = -1;  // terminal writes from the banner's first byte to its last
   int cityReads = -1;     // read calls on NUMTRAP.DAT
   int localReads = -1;    // read calls on the local data file
+  int callsBeforeFork = -1;  // system calls from exec to the shell's fork
+  int callsToPrompt = -1;    // and to the shell's prompt
 };
 
 LoadTrace TraceLoad(const std::vector<std::string>& argv, const std::vector<std::string>& env,

@@ -34,9 +34,20 @@ std::string Fmt(const char* f, double v) {
   return b;
 }
 
+std::string Load() {
+  std::string s;
+  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+    char buf[64] = {};
+    if (std::fgets(buf, sizeof buf, f)) s = buf;
+    std::fclose(f);
+  }
+  return s.substr(0, s.find(' ', s.find(' ', s.find(' ') + 1) + 1));
+}
+
 struct Starter {
   std::string name;
   std::vector<std::string> argv;
+  bool answer = true;  // nt-mute: numtrap on a terminal that never answers its queries
 };
 
 }  // namespace
@@ -76,7 +87,9 @@ int main() {
 
   std::vector<Starter> starters = {{"direct", {shellPath}},
                                    {"floor", {build + "/bench/copy_relay"}},
-                                   {"numtrap", {numtrap, "LOG.TXT", "313", "DETROIT.DAT"}}};
+                                   {"ring", {build + "/bench/ring_relay"}},
+                                   {"numtrap", {numtrap, "LOG.TXT", "313", "DETROIT.DAT"}},
+                                   {"nt-mute", {numtrap, "LOG.TXT", "313", "DETROIT.DAT"}, false}};
   if (OnPath("tmux")) starters.push_back({"tmux", {"tmux", "-L", "nt-start-" + std::to_string(getpid()), "-f", dir + "/tmux.conf", "new-session", shellPath}});
   if (OnPath("screen")) starters.push_back({"screen", {"screen", "-c", dir + "/screenrc", "-S", "nt-start", shellPath}});
   if (OnPath("dtach")) starters.push_back({"dtach", {"dtach", "-c", sock, "-E", "-z", "-r", "none", shellPath}});
@@ -84,25 +97,31 @@ int main() {
   std::map<std::string, int> failed;
   for (int round = 0; round < rounds; ++round)
     for (const Starter& s : starters) {  // the log stays: as at every load but the first
-      PromptRun r = TimeToPrompt(s.argv, env, dir, kPrompt);
+      PromptRun r = TimeToPrompt(s.argv, env, dir, kPrompt, s.answer);
       if (r.ok) ms[s.name].push_back(r.ms);
       else ++failed[s.name];
     }
 
-  std::printf("\nStart-up: exec to the shell's prompt on a new 80x25 pty (%s), %d interleaved rounds, medians\n\n",
-              bash ? "bash with /etc/bash.bashrc" : "sh", rounds);
-  std::printf("| program | ms to prompt | x shell alone | failed |\n|---------|-------------:|--------------:|-------:|\n");
+  std::printf("\nStart-up: exec to the shell's prompt on a new 80x25 pty (%s), the terminal answering the\n"
+              "start-up queries as xterm does (nt-mute: numtrap on one that never answers), %d interleaved\n"
+              "rounds, load average %s\n\n", bash ? "bash with /etc/bash.bashrc" : "sh", rounds, Load().c_str());
+  std::printf("| program | median ms | min ms | x shell alone | failed |\n"
+              "|---------|----------:|-------:|--------------:|-------:|\n");
   const double shell = Median(ms["direct"]);
   std::string peers;
   for (const Starter& s : starters) {
     double m = Median(ms[s.name]);
-    std::printf("| %-7s | %12.2f | %12.2fx | %6d |\n", s.name.c_str(), m, shell > 0 ? m / shell : -1, failed[s.name]);
+    double low = ms[s.name].empty() ? -1 : *std::min_element(ms[s.name].begin(), ms[s.name].end());
+    std::printf("| %-7s | %9.2f | %6.2f | %12.2fx | %6d |\n", s.name.c_str(), m, low, shell > 0 ? m / shell : -1,
+                failed[s.name]);
     if (s.name != "numtrap" && m > 0 && shell > 0) peers += " " + s.name + "=" + Fmt("%.2fx", m / shell);
   }
-  std::printf("\nnumtrap load, traced: banner in %d terminal write(s), NUMTRAP.DAT in %d read(s), "
-              "the local data file in %d read(s)%s%s\n\n",
-              trace.bannerWrites, trace.cityReads, trace.localReads, trace.ok ? "" : "; trace failed: ",
-              trace.note.c_str());
+  std::printf("\nfloor: the copy relay, ring: the ring relay (bench/relay/).\n"
+              "numtrap load, traced: banner in %d terminal write(s), NUMTRAP.DAT in %d read(s), "
+              "the local data file in %d read(s), %d system calls before the shell's fork, %d to its "
+              "prompt%s%s\n\n",
+              trace.bannerWrites, trace.cityReads, trace.localReads, trace.callsBeforeFork, trace.callsToPrompt,
+              trace.ok ? "" : "; trace failed: ", trace.note.c_str());
 
   auto Count = [](const char* what, int n, bool ok) {
     std::printf("BENCH-RESULT goal=5 what=\"%s\" value=%d target=\"1\" ok=%d\n", what, n, ok && n == 1 ? 1 : 0);
@@ -113,7 +132,7 @@ int main() {
   double nt = Median(ms["numtrap"]);
   if (nt > 0 && shell > 0)
     std::printf("BENCH-RESULT goal=5 what=\"exec to prompt (%.1f ms; shell alone %.1f ms)\" value=%.2fx "
-                "target=\"<= 1.5x shell\" ok=%d%s\n",
-                nt, shell, nt / shell, nt / shell <= 1.5 ? 1 : 0, peers.c_str());
+                "target=\"<= 1.3x shell\" ok=%d%s\n",
+                nt, shell, nt / shell, nt / shell <= 1.3 ? 1 : 0, peers.c_str());
   return 0;
 }

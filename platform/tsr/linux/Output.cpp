@@ -44,7 +44,7 @@ OutRing& Ring() {
 // terminal gone: everything counts as written, and we end.
 std::size_t WriteNow(iovec* v, int n, std::size_t want) {
   for (;;) {
-    ssize_t put = writev(Host.outFd, v, n);
+    ssize_t put = n == 1 ? write(Host.outFd, v[0].iov_base, v[0].iov_len) : writev(Host.outFd, v, n);
     if (put >= 0) return std::size_t(put);
     if (errno == EINTR) continue;
     if (errno == EAGAIN) return 0;
