@@ -8,21 +8,6 @@
 #include "platform/dos/DosFile.h"
 #include "platform/dos/DosNames.h"
 
-namespace {
-
-// Both names lead to one file (the second name slipped): storing the record
-// there would replace the text just read.
-bool SameFile(std::string_view a, std::string_view b) {
-  static char fullA[NUMTRAP_PATH_MAX];
-  static char fullB[NUMTRAP_PATH_MAX];
-  std::size_t lenA = 0;
-  std::size_t lenB = 0;
-  return DosFullName(a, fullA, sizeof fullA, lenA) && DosFullName(b, fullB, sizeof fullB, lenB) &&
-         std::string_view(fullA, lenA) == std::string_view(fullB, lenB);
-}
-
-}  // namespace
-
 void CreateCommand() {
   if (DosParamCount() < 3) return UsageError();  // no data file named
   const auto textName = UpCaseArg(DosParamStr(2));
@@ -32,7 +17,8 @@ void CreateCommand() {
   const bool read = ReadExchangeText(text, WorkingRecord);
   DosClose(text);
   if (!read) return ErrorExit("Invalid Input File.");
-  if (SameFile(DosParamStr(2), DosParamStr(3))) return ErrorExit(DataFileNotWritten);
+  // both names lead to the text just read (the second name slipped)
+  if (DosSameFile(DosParamStr(2), DosParamStr(3))) return ErrorExit(DataFileNotWritten);
   // stored before the report, so that a failed store shows only its error
   if (!StoreLocalRecord(DosParamStr(3), WorkingRecord)) return ErrorExit(DataFileNotWritten);
   WriteReportHead();

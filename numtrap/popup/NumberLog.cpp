@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "common/ExchangeFiles.h"
 #include "numtrap/resident/Startup.h"
 #include "platform/dos/DosFile.h"
 #include "platform/dos/DosNames.h"
@@ -24,14 +25,39 @@ struct FullName {
 };
 FullName InUse;
 FullName Trying;
+// The data files of this load (NUMTRAP.DAT, the local data file): a line
+// appended to one would spoil it for every later load and for PFXTOOL.
+FullName DataFiles[2];
 
-// A log that is there must be a file we may write: a pipe, a device or a
-// read-only file would lose every line.
+bool IsDataFileOfLoad(std::string_view name) {
+  for (const FullName& data : DataFiles)
+    if (data.length > 0 && DosSameFile(name, data.View())) return true;
+  return false;
+}
+
+// No text holds a NUL byte; a data file does (looked for where a text
+// writer looks: the first 64 KiB).
+constexpr long NulScanBytes = 64L * 1024;
+bool HoldsNul(DosFile& f) {
+  unsigned char block[128];
+  for (long seen = 0; seen < NulScanBytes;) {
+    const std::size_t n = DosRead(f, block, sizeof block);
+    for (std::size_t i = 0; i < n; ++i)
+      if (block[i] == 0) return true;
+    if (n < sizeof block) return false;
+    seen += static_cast<long>(n);
+  }
+  return false;
+}
+
+// A log that is there must be a text file we may write: a pipe, a device or
+// a read-only file would lose every line, a data file would be spoilt.
 bool UsableLog(std::string_view name) {
   DosFile f;
   if (!DosOpenFileRead(f, name)) return false;
+  const bool text = !HoldsNul(f) && !f.failed;
   DosClose(f);
-  if (!DosOpenExisting(f, name)) return false;
+  if (!text || !DosOpenExisting(f, name)) return false;
   DosClose(f);
   return true;
 }
@@ -46,9 +72,17 @@ bool MakeSureOfLog(std::string_view name) {
 
 }  // namespace
 
+void KeepLogOffDataFiles(std::string_view localNative) {
+  const std::string_view names[2] = {CityTableFileName, localNative};
+  for (int i = 0; i < 2; ++i) {
+    FullName& data = DataFiles[i];
+    if (names[i].empty() || !DosFullName(names[i], data.text, sizeof data.text, data.length)) data.length = 0;
+  }
+}
+
 void OpenLogNamed(std::string_view nativeName, bool& failed) {
   failed = !DosFullName(nativeName, Trying.text, sizeof Trying.text, Trying.length) ||
-           !MakeSureOfLog(Trying.View());
+           IsDataFileOfLoad(Trying.View()) || !MakeSureOfLog(Trying.View());
   if (failed) return;
   std::memcpy(InUse.text, Trying.text, Trying.length);
   InUse.length = Trying.length;
@@ -102,4 +136,5 @@ bool AppendLogLine(std::string_view number, bool isLocal, bool isNwk,
 void ResetNumberLog() {
   InUse.length = 0;
   Trying.length = 0;
+  for (FullName& data : DataFiles) data.length = 0;
 }

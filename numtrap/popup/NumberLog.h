@@ -22,11 +22,18 @@ inline constexpr std::string_view LogHeaderLine2 =
 // limit, set by CMake.
 inline constexpr std::size_t LogNameMax = NUMTRAP_PATH_MAX;
 
+// The files no log may be, from now on: NUMTRAP.DAT of the current folder
+// and the local data file (a name as the system spells it; empty for none).
+// Their full names are taken now, before any file is touched.
+void KeepLogOffDataFiles(std::string_view localNative);
+
 // Makes sure the log named OutputFileName (characters as typed) exists: an
-// existing regular file that may be written is left untouched; a missing one
-// is created with the header. On success it is the log from now on. failed
-// is set when the file is missing and cannot be created, or is no regular
-// file, or may not be written; the log in use then stays.
+// existing regular text file that may be written is left untouched; a
+// missing one is created with the header. On success it is the log from now
+// on. failed is set when the file is missing and cannot be created, or is no
+// regular file, or may not be written, or holds a NUL byte (a data file), or
+// is one of the data files above; the log in use then stays and no file is
+// changed.
 void OpenLog(bool& failed);
 // The same for a name as the system spells it (a command-line argument,
 // used whole).

@@ -43,6 +43,8 @@ void ReadCommandLineAndFiles() {
   // the F5 field edits the name as given, in characters
   char typed[FileNameMax];
   OutputFileName = std::string_view(typed, DosTextFromNative(DosParamStr(1), typed, FileNameMax));
+  // a data file named as the log (the arguments swapped) is refused untouched
+  KeepLogOffDataFiles(count == 3 ? DosParamStr(3) : std::string_view{});
   bool failed = false;
   OpenLogNamed(DosParamStr(1), failed);
   if (failed) FatalExitWithName(BadLogMessage, UpCaseArg(DosParamStr(1)).View());

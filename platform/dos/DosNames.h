@@ -45,3 +45,8 @@ bool DosSetCurrentFolder(std::string_view folder);
 // naming the same file whatever the current folder is later. False when it
 // resolves to nothing or does not fit in cap bytes.
 bool DosFullName(std::string_view name, char* out, std::size_t cap, std::size_t& len);
+
+// True when both names lead to one file. Where both exist, on Linux the same
+// device and inode (so links and every spelling count); otherwise, and on
+// DOS, the same full name.
+bool DosSameFile(std::string_view a, std::string_view b);

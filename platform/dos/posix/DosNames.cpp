@@ -137,3 +137,35 @@ bool DosFullName(std::string_view name, char* out, std::size_t cap, std::size_t&
   DosReleasePath(path);
   return ok;
 }
+
+namespace {
+
+bool StatOf(std::string_view name, struct stat& st) {
+  DosPath path;
+  if (!DosResolvePath(name, path)) return false;
+  const bool ok = path.exists && fstatat(path.dirFd, path.entry, &st, 0) == 0;
+  DosReleasePath(path);
+  return ok;
+}
+
+// Names resolve without regard to case, so a file made later under one
+// spelling is found under the other.
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+bool DosSameFile(std::string_view a, std::string_view b) {
+  struct stat sa, sb;
+  if (StatOf(a, sa) && StatOf(b, sb)) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  static char fullA[PATH_MAX];
+  static char fullB[PATH_MAX];
+  std::size_t lenA = 0;
+  std::size_t lenB = 0;
+  return DosFullName(a, fullA, sizeof fullA, lenA) && DosFullName(b, fullB, sizeof fullB, lenB) &&
+         SameLetters(std::string_view(fullA, lenA), std::string_view(fullB, lenB));
+}

@@ -23,3 +23,16 @@ bool DosFullName(std::string_view name, char* out, std::size_t cap, std::size_t&
   len = k;
   return true;
 }
+
+// DOS has no links: one file, one full name.
+bool DosSameFile(std::string_view a, std::string_view b) {
+  char fullA[DosPathMax];
+  char fullB[DosPathMax];
+  std::size_t lenA = 0;
+  std::size_t lenB = 0;
+  if (!DosFullName(a, fullA, sizeof fullA, lenA) || !DosFullName(b, fullB, sizeof fullB, lenB) || lenA != lenB)
+    return false;
+  for (std::size_t i = 0; i < lenA; ++i)
+    if (fullA[i] != fullB[i]) return false;
+  return true;
+}

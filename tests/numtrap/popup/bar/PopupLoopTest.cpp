@@ -275,6 +275,25 @@ TEST_F(Bar, OutputFileUntilItCanBeOpened) {
   EXPECT_TRUE(LogLines("LIST.TXT").empty());
 }
 
+// F5 refuses the data files of the load and any file holding a NUL byte,
+// as the start-up does: the field comes back, the files stay as they were.
+TEST_F(Bar, OutputFileIsNoDataFile) {
+  const std::string cities(142 * 42, '\x01');
+  const std::string local(146, '\x02');
+  const std::string other = std::string("\x39\x01") + std::string(144, '\0');
+  Put("NUMTRAP.DAT", cities);
+  Put("DETROIT.DAT", local);
+  Put("other.dat", other);
+  KeepLogOffDataFiles("DETROIT.DAT");
+  Run("{HotKey}{F5}{CtrlX}numtrap.dat{Enter}{CtrlX}detroit.dat{Enter}{CtrlX}other.dat{Enter}"
+      "{CtrlX}new.txt{Enter}{F10}{Esc}");
+  EXPECT_EQ(OutputFileName.View(), "new.txt");
+  EXPECT_EQ(Get("NUMTRAP.DAT"), cities);
+  EXPECT_EQ(Get("DETROIT.DAT"), local);
+  EXPECT_EQ(Get("other.dat"), other);
+  EXPECT_EQ(LogLines("new.txt").size(), 1u);
+}
+
 TEST_F(Bar, OutputFileEscKeepsTheName) {
   Run("{HotKey}{F5}other{Esc}{Esc}");
   EXPECT_EQ(OutputFileName.View(), "LIST.TXT");

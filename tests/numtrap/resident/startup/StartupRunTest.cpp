@@ -3,6 +3,7 @@
 // Without a terminal the installation fails, so a run that passes every
 // check ends with the installation's failure message.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -202,6 +203,42 @@ TEST_F(NumtrapStart, LogThatIsNoFileIsRefused) {
     Expect({name, "313"}, Error("Invalid File to store Numbers to:  " + shown));
   }
   EXPECT_EQ(Get("readonly.txt"), "kept\n");
+}
+
+// A data file named as the log (the arguments swapped, a slip of the name)
+// is refused before anything is written: a line appended to it would spoil
+// it. A file holding a NUL byte is no text; NUMTRAP.DAT and the local data
+// file of the same line are refused also when they hold none, under any
+// name that leads to them; nothing is created.
+TEST_F(NumtrapStart, ADataFileIsNoLog) {
+  const std::string cities = Cities(42);
+  const std::string local = "\x39\x01\x07" + std::string(143, '\x01');  // no NUL byte
+  const std::string noNulCities(142 * 42, '\x01');
+  Put("DETROIT.DAT", std::string("\x39\x01\x07" "DETROIT") + std::string(136, '\0'));
+  Put("local.dat", local);
+  ASSERT_EQ(link(Path("local.dat").c_str(), Path("hardlink.txt").c_str()), 0);
+  ASSERT_EQ(symlink("NUMTRAP.DAT", Path("citylink.txt").c_str()), 0);
+  struct Case { const char* what; std::string cities; std::vector<std::string> args; const char* shown; } cases[] = {
+      {"the issue's swap", cities, {"DETROIT.DAT", "313"}, "DETROIT.DAT"},
+      {"swapped with the local file", cities, {"detroit.dat", "313", "DETROIT.DAT"}, "DETROIT.DAT"},
+      {"the city table", cities, {"numtrap.dat", "313"}, "NUMTRAP.DAT"},
+      {"the city table without NUL", noNulCities, {"NUMTRAP.DAT", "313"}, "NUMTRAP.DAT"},
+      {"a link to the city table", noNulCities, {"citylink.txt", "313"}, "CITYLINK.TXT"},
+      {"the local file without NUL", cities, {"LOCAL.DAT", "313", "local.dat"}, "LOCAL.DAT"},
+      {"a hard link to the local file", cities, {"hardlink.txt", "313", "local.dat"}, "HARDLINK.TXT"},
+      {"a new name that is the local file's", cities, {"new.dat", "313", "NEW.DAT"}, "NEW.DAT"},
+  };
+  for (const Case& c : cases) {
+    Put("NUMTRAP.DAT", c.cities);
+    Expect(c.args, Error(std::string("Invalid File to store Numbers to:  ") + c.shown));
+    EXPECT_EQ(Get("NUMTRAP.DAT"), c.cities) << c.what;
+    EXPECT_EQ(Get("local.dat"), local) << c.what;
+    EXPECT_EQ(Get("DETROIT.DAT").size(), 146u) << c.what;
+    EXPECT_EQ(Files(), "DETROIT.DAT NUMTRAP.DAT citylink.txt hardlink.txt local.dat ") << c.what;
+  }
+  // a text log beside them still loads
+  Put("NUMTRAP.DAT", cities);
+  Expect({"list.txt", "313", "local.dat"}, Installs);
 }
 
 TEST_F(NumtrapStart, ShortAndLongFilesAreNoFault) {
