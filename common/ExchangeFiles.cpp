@@ -50,6 +50,20 @@ bool LoadLocalRecord(std::string_view fileName, PrefixRecord& rec) {
   return ok;
 }
 
+LocalOpen LoadLocalDataFile(std::string_view fileName, PrefixRecord& rec) {
+  ClearRecord(rec);
+  DosFile f;
+  if (!DosOpenFileRead(f, fileName)) return LocalOpen::Failed;
+  const long size = DosFileSize(f);
+  std::uint8_t block[LocalFormSize];
+  const LocalOpen result = size > static_cast<long>(LocalFormSize) ? LocalOpen::TooLong
+                           : size < 0 || !ReadBlock(f, block)       ? LocalOpen::Failed
+                                                                    : LocalOpen::Ok;
+  DosClose(f);
+  if (result == LocalOpen::Ok) DecodeLocalForm(block, rec);
+  return result;
+}
+
 bool StoreLocalRecord(std::string_view fileName, const PrefixRecord& rec) {
   std::uint8_t block[LocalFormSize];
   EncodeLocalForm(rec, block);

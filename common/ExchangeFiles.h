@@ -27,6 +27,16 @@ bool LoadCityTable(PrefixRecord (&table)[CityTableSize],
 // reading or the read fails.
 bool LoadLocalRecord(std::string_view fileName, PrefixRecord& rec);
 
+// The same for a file that must be a local data file, whole: one of more
+// than 146 bytes (the city table, a text) is none (TooLong, rec empty).
+enum class LocalOpen {
+  Ok,
+  Failed,    // missing, not a regular file, or not writable (updates)
+  TooLong,   // over 146 bytes: not a local data file
+  Busy,      // another program holds it and did not let go in time
+};
+LocalOpen LoadLocalDataFile(std::string_view fileName, PrefixRecord& rec);
+
 // Stores rec as the only record of the named file (146 bytes), replacing
 // any file of that name that can be a local data file: a regular file of at
 // most 146 bytes (a larger one, such as the city table, is kept and the
@@ -38,12 +48,6 @@ bool StoreLocalRecord(std::string_view fileName, const PrefixRecord& rec);
 // same file, from any program, runs until this one is stored or closed.
 struct LocalUpdate {
   DosFile file;
-};
-enum class LocalOpen {
-  Ok,
-  Failed,    // missing, not a regular file, or not writable
-  TooLong,   // over 146 bytes: not a local data file
-  Busy,      // another program holds it and did not let go in time
 };
 // Opens and locks the named local data file and reads its first record.
 LocalOpen OpenLocalUpdate(std::string_view fileName, LocalUpdate& update, PrefixRecord& rec);

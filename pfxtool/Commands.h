@@ -15,3 +15,5 @@ void TextCommand();
 // Messages shared by the commands.
 inline constexpr const char* DataFileNotWritten = "Unable to write Data File.";
 inline constexpr const char* DataFileBusy = "Data File in use.";
+// Why a file is no local data file (the line after the message on Linux).
+inline constexpr const char* NoLocalDataFile = "more than 146 bytes: no local data file";

@@ -1,6 +1,7 @@
 #include "pfxtool/Frame.h"
 
 #include "platform/dos/DosConsole.h"
+#include "platform/dos/DosWhy.h"
 
 PrefixRecord WorkingRecord;
 std::uint16_t PrefixCount = 0;
@@ -68,6 +69,16 @@ void ErrorExit(std::string_view message) {
   DosConsoleWriteErrorLine();
   DosConsoleWriteErrorLine();
   ExitStatus = StatusError;
+}
+
+void ErrorExit(std::string_view message, std::string_view file) {
+  ErrorExit(message);
+  DosSayWhy(file);
+}
+
+void ErrorExit(std::string_view message, std::string_view file, std::string_view reason) {
+  ErrorExit(message);
+  DosSayWhy(file, reason);
 }
 
 void ListPrefixes() {

@@ -29,6 +29,10 @@ void UsageError();
 // An empty line, the message, two empty lines, on the error stream; exit
 // status 1. The command then returns: nothing is written after it.
 void ErrorExit(std::string_view message);
+// The same for a file that could not be used, then why (DosWhy.h): the
+// system's reason of the last failed file call, or the one given.
+void ErrorExit(std::string_view message, std::string_view file);
+void ErrorExit(std::string_view message, std::string_view file, std::string_view reason);
 
 // Every member of WorkingRecord's prefixes in ascending order, each followed
 // by a blank, 15 to a line; a last partial line is left open. Sets PrefixCount.

@@ -37,15 +37,16 @@ void EditPrefixes(SetOperation apply, std::string_view word) {
   // held from the read to the store, so that parallel runs lose no change
   static LocalUpdate update;
   const LocalOpen opened = OpenLocalUpdate(dataFile, update, WorkingRecord);
-  if (opened == LocalOpen::Busy) return ErrorExit(DataFileBusy);
-  if (opened != LocalOpen::Ok) return ErrorExit("Invalid Data File.");
+  if (opened == LocalOpen::Busy) return ErrorExit(DataFileBusy, dataFile);
+  if (opened == LocalOpen::TooLong) return ErrorExit("Invalid Data File.", dataFile, NoLocalDataFile);
+  if (opened != LocalOpen::Ok) return ErrorExit("Invalid Data File.", dataFile);
   int given = 0;
   for (int i = 3; i <= DosParamCount(); ++i) {
     if (ApplyArgument(DosParamStr(i), apply, given)) continue;
     CloseLocalUpdate(update);
     return ErrorExit("Invalid Prefixes");
   }
-  if (!StoreLocalUpdate(update, dataFile, WorkingRecord)) return ErrorExit(DataFileNotWritten);
+  if (!StoreLocalUpdate(update, dataFile, WorkingRecord)) return ErrorExit(DataFileNotWritten, dataFile);
   WriteReportHead();
   WriteReportLine(DataFileLabel, dataName);
   DosConsoleWriteLine();
@@ -63,7 +64,10 @@ void RemoveCommand() { EditPrefixes(RemovePrefix, " Prefixes removed."); }
 
 void PrintCommand() {
   const auto dataName = UpCaseArg(DosParamStr(2));
-  if (!LoadLocalRecord(DosParamStr(2), WorkingRecord)) return ErrorExit("Invalid File to be Printed");
+  // a file over one record (the city table, a text) is no local data file
+  const LocalOpen loaded = LoadLocalDataFile(DosParamStr(2), WorkingRecord);
+  if (loaded == LocalOpen::TooLong) return ErrorExit("Invalid File to be Printed", DosParamStr(2), NoLocalDataFile);
+  if (loaded != LocalOpen::Ok) return ErrorExit("Invalid File to be Printed", DosParamStr(2));
   WriteReportHead();
   WriteReportLine(DataFileLabel, dataName);
   DosConsoleWriteLine();

@@ -8,19 +8,31 @@
 #include "platform/dos/DosFile.h"
 #include "platform/dos/DosNames.h"
 
+namespace {
+constexpr std::string_view BadInput = "Invalid Input File.";
+constexpr std::string_view BadData = "Invalid File to be Printed.";  // t's, with the full stop
+}  // namespace
+
 void CreateCommand() {
   if (DosParamCount() < 3) return UsageError();  // no data file named
   const auto textName = UpCaseArg(DosParamStr(2));
   const auto dataName = UpCaseArg(DosParamStr(3));
+  const std::string_view textFile = DosParamStr(2);
+  const std::string_view dataFile = DosParamStr(3);
   DosFile text;
-  if (!DosOpenRead(text, DosParamStr(2))) return ErrorExit("Invalid Input File.");
+  if (!DosOpenRead(text, textFile)) return ErrorExit(BadInput, textFile);
   const bool read = ReadExchangeText(text, WorkingRecord);
+  const std::string_view why = read ? std::string_view{} : TextRefusal(text);
+  // a pipe with no writer, or a device, that gave nothing: no input at all
+  // (an empty file is an empty text)
+  const bool nothing = text.stream && DosTextTaken(text) == 0;
   DosClose(text);
-  if (!read) return ErrorExit("Invalid Input File.");
+  if (!read) return why.empty() ? ErrorExit(BadInput, textFile) : ErrorExit(BadInput, textFile, why);
+  if (nothing) return ErrorExit(BadInput, textFile, "no input");
   // both names lead to the text just read (the second name slipped)
-  if (DosSameFile(DosParamStr(2), DosParamStr(3))) return ErrorExit(DataFileNotWritten);
+  if (DosSameFile(textFile, dataFile)) return ErrorExit(DataFileNotWritten, dataFile, "the text file itself");
   // stored before the report, so that a failed store shows only its error
-  if (!StoreLocalRecord(DosParamStr(3), WorkingRecord)) return ErrorExit(DataFileNotWritten);
+  if (!StoreLocalRecord(dataFile, WorkingRecord)) return ErrorExit(DataFileNotWritten, dataFile);
   WriteReportHead();
   WriteReportLine(TextFileLabel, textName);
   WriteReportLine(DataFileLabel, dataName);
@@ -32,13 +44,15 @@ void TextCommand() {
   if (DosParamCount() < 3) return UsageError();  // no text file named
   const auto dataName = UpCaseArg(DosParamStr(2));
   const auto textName = UpCaseArg(DosParamStr(3));
-  if (!LoadLocalRecord(DosParamStr(2), WorkingRecord)) return ErrorExit("Invalid File to be Printed.");
+  const LocalOpen loaded = LoadLocalDataFile(DosParamStr(2), WorkingRecord);
+  if (loaded == LocalOpen::TooLong) return ErrorExit(BadData, DosParamStr(2), NoLocalDataFile);
+  if (loaded != LocalOpen::Ok) return ErrorExit(BadData, DosParamStr(2));
   static char image[ExchangeTextMax];
   const std::size_t n = FormatExchangeText(WorkingRecord, image);
   // a file that is no text (a data file named in the wrong place) is kept
   DosStoreRules rules;
   rules.textOnly = true;
-  if (!DosStoreFile(DosParamStr(3), image, n, rules)) return ErrorExit("Invalid text file to be Printed to.");
+  if (!DosStoreFile(DosParamStr(3), image, n, rules)) return ErrorExit("Invalid text file to be Printed to.", DosParamStr(3));
   WriteReportHead();
   WriteReportLine(DataFileLabel, dataName);
   WriteReportLine(TextFileLabel, textName);

@@ -67,6 +67,14 @@ bool ReadExchangeText(DosFile& f, PrefixRecord& rec) {
   return !f.failed && !f.sawNul;
 }
 
+static_assert(ExchangeTextLimit == 64L * 1024 * 1024, "the reason names the limit");
+std::string_view TextRefusal(const DosFile& f) {
+  if (f.sawNul) return "holds a NUL byte: no exchange text";
+  if (f.readLimit >= 0 && f.readTotal > f.readLimit) return "more than 64 MiB: no exchange text";
+  if (f.failed) return {};
+  return "a line begins with no number from -32768 to 32767";
+}
+
 std::size_t FormatExchangeText(const PrefixRecord& rec, char (&out)[ExchangeTextMax]) {
   // the header as text; the digits of every line are the same in every form
   char header[8 + LocalFormCityCodeMax];

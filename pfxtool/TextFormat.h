@@ -10,6 +10,7 @@
 // Ctrl-Z ends the text. Writing gives the header and one line per member,
 // ascending, in the platform's text form, and nothing else.
 #include <cstddef>
+#include <string_view>
 
 #include "common/PrefixRecord.h"
 #include "platform/dos/DosFile.h"
@@ -25,6 +26,9 @@ inline constexpr long ExchangeTextLimit = 64L * 1024 * 1024;
 // ExchangeTextLimit, or when the file cannot be read; rec is then not to
 // be used.
 bool ReadExchangeText(DosFile& f, PrefixRecord& rec);
+// Why ReadExchangeText refused the text of f, in words; empty when the file
+// could not be read (the system has the reason).
+std::string_view TextRefusal(const DosFile& f);
 
 // The largest text the writer makes: header, then 1024 lines of 4 digits.
 inline constexpr std::size_t ExchangeTextMax =

@@ -29,9 +29,16 @@ FullName Trying;
 // appended to one would spoil it for every later load and for PFXTOOL.
 FullName DataFiles[2];
 
+constexpr std::string_view DataFileRefusals[2] = {"is NUMTRAP.DAT, the city table", "is the local data file"};
+constexpr std::string_view NoText = "holds a NUL byte: no text";
+std::string_view Refusal;  // why the last open failed, when it is ours to say
+
 bool IsDataFileOfLoad(std::string_view name) {
-  for (const FullName& data : DataFiles)
-    if (data.length > 0 && DosSameFile(name, data.View())) return true;
+  for (int i = 0; i < 2; ++i)
+    if (DataFiles[i].length > 0 && DosSameFile(name, DataFiles[i].View())) {
+      Refusal = DataFileRefusals[i];
+      return true;
+    }
   return false;
 }
 
@@ -56,6 +63,7 @@ bool UsableLog(std::string_view name) {
   DosFile f;
   if (!DosOpenFileRead(f, name)) return false;
   const bool text = !HoldsNul(f) && !f.failed;
+  if (!text && !f.failed) Refusal = NoText;
   DosClose(f);
   if (!text || !DosOpenExisting(f, name)) return false;
   DosClose(f);
@@ -81,6 +89,7 @@ void KeepLogOffDataFiles(std::string_view localNative) {
 }
 
 void OpenLogNamed(std::string_view nativeName, bool& failed) {
+  Refusal = {};
   failed = !DosFullName(nativeName, Trying.text, sizeof Trying.text, Trying.length) ||
            IsDataFileOfLoad(Trying.View()) || !MakeSureOfLog(Trying.View());
   if (failed) return;
@@ -98,6 +107,8 @@ void OpenLog(bool& failed) {
 void ReopenLog(bool& failed) { failed = InUse.length == 0 || !MakeSureOfLog(InUse.View()); }
 
 std::string_view LogName() { return InUse.View(); }
+
+std::string_view LogRefusal() { return Refusal; }
 
 ShortString<8> LogFlags(bool isLocal, bool isNwk, std::string_view cityCode) {
   ShortString<8> flags = isLocal ? "! " : "  ";
@@ -137,4 +148,5 @@ void ResetNumberLog() {
   InUse.length = 0;
   Trying.length = 0;
   for (FullName& data : DataFiles) data.length = 0;
+  Refusal = {};
 }

@@ -40,6 +40,9 @@ void OpenLog(bool& failed);
 void OpenLogNamed(std::string_view nativeName, bool& failed);
 // The same for the log in use (F5 left with Esc goes back to it).
 void ReopenLog(bool& failed);
+// Why the last open failed, in words, when the file was refused for what
+// it is (a data file, no text); empty when the system had the reason.
+std::string_view LogRefusal();
 // The full name of the log in use; empty before the first open.
 std::string_view LogName();
 

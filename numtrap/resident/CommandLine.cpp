@@ -47,7 +47,7 @@ void ReadCommandLineAndFiles() {
   KeepLogOffDataFiles(count == 3 ? DosParamStr(3) : std::string_view{});
   bool failed = false;
   OpenLogNamed(DosParamStr(1), failed);
-  if (failed) FatalExitWithName(BadLogMessage, UpCaseArg(DosParamStr(1)).View());
+  if (failed) FatalExitWithName(BadLogMessage, UpCaseArg(DosParamStr(1)).View(), DosParamStr(1), LogRefusal());
 
   if (count == 3) {
     LocalFilePath = UpCaseArg(DosParamStr(3));

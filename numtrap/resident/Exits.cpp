@@ -1,6 +1,7 @@
 // The ways the start-up ends the program early.
 #include "numtrap/resident/Startup.h"
 #include "platform/dos/DosConsole.h"
+#include "platform/dos/DosWhy.h"
 
 namespace {
 
@@ -10,19 +11,33 @@ constexpr std::string_view UsageLines[] = {
     "-Local Data File optional.",
 };
 
-}  // namespace
-
-void FatalExitWithName(std::string_view message, std::string_view name) {
-  ShortString<255> text = message;
-  text.Append(name);
-  FatalExit(text.View());
-}
-
-void FatalExit(std::string_view message) {
+void WriteFatal(std::string_view message) {
   // Every file is closed by the operation that opened it; nothing to close.
   DosConsoleWriteErrorLine();
   DosConsoleWriteErrorLine(message);
   DosConsoleWriteErrorLine();
+}
+
+}  // namespace
+
+void FatalExitWithName(std::string_view message, std::string_view name, std::string_view nativeName,
+                       std::string_view reason) {
+  ShortString<255> text = message;
+  text.Append(name);
+  WriteFatal(text.View());
+  if (reason.empty()) DosSayWhy(nativeName);
+  else DosSayWhy(nativeName, reason);
+  DosExit(ExitError);
+}
+
+void FatalExit(std::string_view message) {
+  WriteFatal(message);
+  DosExit(ExitError);
+}
+
+void FatalExitWhy(std::string_view message, std::string_view nativeName) {
+  WriteFatal(message);
+  DosSayWhy(nativeName);
   DosExit(ExitError);
 }
 

@@ -39,9 +39,9 @@ ShortString<DisplayNameMax> LocalDisplayNameOf(std::string_view path) {
 
 void LoadLocalFile(std::string_view nativeName) {
   LocalDisplayName = LocalDisplayNameOf(ShownTail(nativeName).View());
-  if (!LoadLocalRecord(nativeName, LocalRecord)) FatalExitWithName(BadLocalMessage, LocalFilePath.View());
+  if (!LoadLocalRecord(nativeName, LocalRecord)) FatalExitWithName(BadLocalMessage, LocalFilePath.View(), nativeName);
 }
 
 void LoadCities() {
-  if (!LoadCityTable(CityTable.Records)) FatalExit(NoCitiesMessage);
+  if (!LoadCityTable(CityTable.Records)) FatalExitWhy(NoCitiesMessage, CityTableFileName);
 }

@@ -77,8 +77,13 @@ bool ValidAreaCode(std::string_view arg);
 // An empty line, the message, an empty line on the error stream; then the
 // end with ExitError.
 [[noreturn]] void FatalExit(std::string_view message);
-// FatalExit with the message followed by a file name.
-[[noreturn]] void FatalExitWithName(std::string_view message, std::string_view name);
+// The same, then why the file (as the system spells it) could not be used.
+[[noreturn]] void FatalExitWhy(std::string_view message, std::string_view nativeName);
+// FatalExit with the message followed by a file name as shown; then why
+// the file named so (as the system spells it) could not be used: the
+// reason given, else the system's (DosWhy.h).
+[[noreturn]] void FatalExitWithName(std::string_view message, std::string_view name,
+                                    std::string_view nativeName, std::string_view reason = {});
 // The usage text on the error stream; then the end with ExitUsage.
 [[noreturn]] void ShowUsage();
 // The usage text asked for: ordinary output, ExitDone.

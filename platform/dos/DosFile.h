@@ -24,6 +24,7 @@ struct DosFile {
   int handle = -1;
   bool failed = false;        // a read or a write has failed since the open
   bool sawNul = false;        // a text read has passed a NUL byte
+  bool stream = false;        // a pipe or a device, no file (Linux: the open tells)
   // read-ahead for the text and byte reads; DosSeek and writes drop it.
   // The platform may lend a larger buffer than the record's own.
   bool physicalEnd = false;   // the last read hit the end of the file
@@ -52,6 +53,7 @@ inline void DosFileReset(DosFile& f, int handle) {
   f.handle = handle;
   f.failed = false;
   f.sawNul = false;
+  f.stream = false;
   f.physicalEnd = false;
   f.pool = 0;
   f.bufPos = f.bufFill = 0;

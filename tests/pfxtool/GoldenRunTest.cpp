@@ -49,11 +49,15 @@ struct Outcome {
   std::string out;
   std::string err;
   int status = 0;
+  bool why = false;  // err is followed by one line saying why: "pfxtool: NAME: reason"
   Outcome(std::string o) : out(std::move(o)) {}
-  Outcome(std::string o, std::string e, int s) : out(std::move(o)), err(std::move(e)), status(s) {}
+  Outcome(std::string o, std::string e, int s, bool w = false) : out(std::move(o)), err(std::move(e)), status(s), why(w) {}
 };
-// An error message: on standard error, status 1.
-Outcome Failure(const std::string& message) { return {"", Error(message), 1}; }
+// An error message: on standard error, status 1; one about a file is
+// followed by why (PfxLinux.ReasonsAfterTheMessages checks the reasons).
+Outcome Failure(const std::string& message) {
+  return {"", Error(message), 1, message != "Invalid Prefixes" && message != "No Prefixes specified."};
+}
 
 // The report of a command after its listing line(s).
 std::string Report(const std::string& listing, int area, const std::string& city, const std::string& files,
@@ -64,6 +68,12 @@ std::string Report(const std::string& listing, int area, const std::string& city
 
 const std::string Detroit = Dat(313, "DETROIT", {325, 356, 465});
 const std::string DetroitText = "313 DETROIT\r\n325\r\n356\r\n465\r\n";
+// an exchange text of more than 146 bytes, as the sample is
+const std::string LongText = [] {
+  std::string t = "313 DETROIT\r\n";
+  for (int p = 201; p < 260; ++p) t += std::to_string(p) + "\r\n";
+  return t;
+}();
 const std::string DetroitTextOut = "313 DETROIT\n325\n356\n465\n";  // as t writes it
 const std::string DetroitReportP = Report("325 356 465 ", 313, "DETROIT", "Data File  : DETROIT.DAT\n\n", 3);
 
@@ -87,7 +97,14 @@ TEST_P(GoldenRun, OutputAndFiles) {
   EXPECT_EQ(r.status, g.want.status);
   ASSERT_EQ(r.out.substr(0, std::string(Banner).size()), Banner);
   EXPECT_EQ(r.out.substr(std::string(Banner).size()), g.want.out);
-  EXPECT_EQ(r.err, g.want.err);
+  if (g.want.why) {
+    // the message first, as it stands, then the one line
+    ASSERT_EQ(r.err.substr(0, g.want.err.size()), g.want.err);
+    const std::string why = r.err.substr(g.want.err.size());
+    EXPECT_TRUE(why.starts_with("pfxtool: ") && why.find('\n') == why.size() - 1) << why;
+  } else {
+    EXPECT_EQ(r.err, g.want.err);
+  }
   EXPECT_EQ(Snapshot(dir_), g.after ? *g.after : g.before);
 }
 
@@ -241,6 +258,13 @@ const Golden PrefixCases[] = {
     {"AddStoreFails", {{"X.DAT", Empty313}}, {"a", "x.dat", "356"}, Failure("Unable to write Data File."), {}, 0},
     {"RemoveStoreFails", {{"X.DAT", Detroit}}, {"r", "x.dat", "356"}, Failure("Unable to write Data File."), {}, 0},
     {"PrintMissing", {}, {"p", "x.dat"}, Failure("Invalid File to be Printed"), {}},
+    // a file over one record is no local data file: a text, the city table
+    {"PrintRefusesALongerFile", {{"DETROIT.TXT", LongText}}, {"p", "detroit.txt"},
+     Failure("Invalid File to be Printed"), {}},
+    {"PrintRefusesTheCityTable", {{"NUMTRAP.DAT", std::string(42 * 142, '\x05')}}, {"p", "numtrap.dat"},
+     Failure("Invalid File to be Printed"), {}},
+    {"PrintTakesExactlyOneRecord", {{"D.DAT", Detroit}}, {"p", "d.dat"},
+     Outcome(Report("325 356 465 ", 313, "DETROIT", "Data File  : D.DAT\n\n", 3)), {}},
 };
 INSTANTIATE_TEST_SUITE_P(Prefixes, GoldenRun, ::testing::ValuesIn(PrefixCases), Name);
 
@@ -266,6 +290,11 @@ const Golden TextCases[] = {
      {"c", "d.txt", "d.dat"}, Failure("Unable to write Data File."), {}},
     {"CreateFromEmptyText", {{"D.TXT", ""}}, {"c", "d.txt", "d.dat"},
      CreateReport("\n", 0, "", 0).substr(1), Files{{"D.TXT", ""}, {"d.dat", Dat(0, "", {})}}},
+    // editors of other systems start a text with a byte-order mark; it is no character of it
+    {"CreateSkipsAByteOrderMark", {{"D.TXT", "\xEF\xBB\xBF" + DetroitText}}, {"c", "d.txt", "d.dat"},
+     CreateReport("325 356 465 ", 313, "DETROIT", 3), Files{{"D.TXT", "\xEF\xBB\xBF" + DetroitText}, {"d.dat", Detroit}}},
+    {"CreateByteOrderMarkOnlyFirst", {{"D.TXT", "313 DETROIT\r\n\xEF\xBB\xBF" "325\r\n"}}, {"c", "d.txt", "d.dat"},
+     Failure("Invalid Input File."), {}},
     {"CreateTwoBlanksKeepLeadingBlank", {{"D.TXT", "313  DETROIT\r\n"}}, {"c", "d.txt", "d.dat"},
      CreateReport("\n", 313, " DETROIT", 0).substr(1), Files{{"D.TXT", "313  DETROIT\r\n"}, {"d.dat", Dat(313, " DETROIT", {})}}},
     {"CreateLongCityCut", {{"D.TXT", "313 A CITY NAME THAT IS LONG\r\n"}}, {"c", "d.txt", "d.dat"},
@@ -306,6 +335,8 @@ const Golden TextCases[] = {
     {"TextReplacesExisting", {{"D.DAT", Detroit}, {"d.txt", "old text that is longer than the new one\r\n"}}, {"t", "d.dat", "d.txt"},
      TextReport("325 356 465 ", 313, "DETROIT", 3), Files{{"D.DAT", Detroit}, {"d.txt", DetroitTextOut}}},
     {"TextMissingData", {}, {"t", "d.dat", "d.txt"}, Failure("Invalid File to be Printed."), {}},
+    {"TextRefusesALongerFile", {{"DETROIT.TXT", LongText}}, {"t", "detroit.txt", "x.txt"},
+     Failure("Invalid File to be Printed."), {}},
     {"TextMissingTextName", {{"D.DAT", Detroit}}, {"t", "d.dat"}, BadUsage, {}},
     {"TextIntoDirectory", {{"D.DAT", Detroit}, {"D.TXT/x", ""}}, {"t", "d.dat", "d.txt"},
      Failure("Invalid text file to be Printed to."), {}},
@@ -340,13 +371,13 @@ TEST_F(Session, ReadOnlyInputsAreRead) {
   std::filesystem::permissions(Path("D.DAT"), std::filesystem::perms::owner_read);
   std::filesystem::permissions(Path("D.TXT"), std::filesystem::perms::owner_read);
   const PfxResult add = RunPfxTool({"a", "d.dat", "500"});
-  EXPECT_EQ(add.err, Error("Invalid Data File."));
+  EXPECT_EQ(add.err, Error("Invalid Data File.") + "pfxtool: d.dat: Permission denied\n");
   EXPECT_EQ(add.status, 1);
   const PfxResult print = RunPfxTool({"p", "d.dat"});
   EXPECT_EQ(print.status, 0);
   EXPECT_EQ(print.out, Banner + Report("325 356 465 ", 313, "DETROIT", "Data File  : D.DAT\n\n", 3));
   const PfxResult create = RunPfxTool({"c", "d.txt", "d.dat"});
-  EXPECT_EQ(create.err, Error("Unable to write Data File."));
+  EXPECT_EQ(create.err, Error("Unable to write Data File.") + "pfxtool: d.dat: Permission denied\n");
   EXPECT_EQ(create.status, 1);
   EXPECT_EQ(Get("D.DAT"), Detroit);
   EXPECT_EQ(RunPfxTool({"t", "d.dat", "x.txt"}).status, 0);

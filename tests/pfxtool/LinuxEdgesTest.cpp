@@ -93,6 +93,38 @@ TEST_F(PfxLinux, OutputLostToAFullDiskIsAFailure) {
   EXPECT_EQ(Get("new.dat"), Detroit);  // the store itself was done
 }
 
+// After a message about a file, one line says why, as Linux programs do:
+// the name as given and the system's reason, or what was found. The
+// message itself comes first, as it stands; one that is about no file has
+// no such line.
+TEST_F(PfxLinux, ReasonsAfterTheMessages) {
+  Put("D.DAT", Detroit);
+  Put("D.TXT", DetroitText);
+  Put("RO.DAT", Detroit);
+  std::filesystem::permissions(Path("RO.DAT"), std::filesystem::perms::owner_read);
+  std::filesystem::create_directory(Path("folder"));
+  struct Case { std::vector<std::string> args; const char* message; const char* why; long sizeLimit; } cases[] = {
+      {{"p", "none.dat"}, "Invalid File to be Printed", "none.dat: No such file or directory", -1},
+      {{"p", "folder"}, "Invalid File to be Printed", "folder: Is a directory", -1},
+      {{"a", "ro.dat", "356"}, "Invalid Data File.", "ro.dat: Permission denied", -1},
+      {{"c", "none.txt", "x.dat"}, "Invalid Input File.", "none.txt: No such file or directory", -1},
+      {{"c", "d.txt", "no/such/x.dat"}, "Unable to write Data File.", "no/such/x.dat: No such file or directory", -1},
+      {{"c", "d.txt", "x.dat"}, "Unable to write Data File.", "x.dat: File too large", 0},
+      {{"t", "d.dat", "/dev/full"}, "Invalid text file to be Printed to.", "/dev/full: No space left on device", -1},
+      {{"c", "d.txt", "folder"}, "Unable to write Data File.", "folder: Is a directory", -1},
+      {{"a", "d.dat", "35x"}, "Invalid Prefixes", nullptr, -1},
+      {{"r", "d.dat"}, "No Prefixes specified.", nullptr, -1},
+  };
+  for (const Case& c : cases) {
+    const PfxResult r = RunPfxTool(c.args, c.sizeLimit);
+    const std::string why = c.why ? "pfxtool: " + std::string(c.why) + "\n" : "";
+    EXPECT_EQ(r.status, 1) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(r.err, "\n" + std::string(c.message) + "\n\n\n" + why) << c.args[0] << " " << c.args[1];
+  }
+  EXPECT_EQ(Get("D.DAT"), Detroit);
+  EXPECT_EQ(Get("RO.DAT"), Detroit);
+}
+
 // Names swapped, either way: a data file is no text (it holds NUL bytes),
 // so c does not read it and t does not write over it; c does not store over
 // the text it reads; the city table is no local data file. Everything is
@@ -103,20 +135,21 @@ TEST_F(PfxLinux, WrongKindsOfFileAreRefusedNeverOverwritten) {
   Put("DETROIT.TXT", DetroitText);
   Put("NUMTRAP.DAT", cities);
   const auto before = Snapshot(dir_);
-  struct Case { std::vector<std::string> args; const char* message; } cases[] = {
-      {{"c", "detroit.dat", "detroit.txt"}, "Invalid Input File."},
-      {{"t", "detroit.txt", "detroit.dat"}, "Invalid text file to be Printed to."},
-      {{"c", "detroit.txt", "numtrap.dat"}, "Unable to write Data File."},
-      {{"c", "detroit.txt", "detroit.txt"}, "Unable to write Data File."},  // the text named twice
-      {{"d", "Detroit.Txt", "./DETROIT.TXT"}, "Unable to write Data File."},
-      {{"a", "numtrap.dat", "325"}, "Invalid Data File."},
-      {{"r", "numtrap.dat", "325"}, "Invalid Data File."},
-      {{"c", "/dev/zero", "x.dat"}, "Invalid Input File."},
+  struct Case { std::vector<std::string> args; const char* message; const char* why; } cases[] = {
+      {{"c", "detroit.dat", "detroit.txt"}, "Invalid Input File.", "detroit.dat: holds a NUL byte: no exchange text"},
+      {{"t", "detroit.txt", "detroit.dat"}, "Invalid text file to be Printed to.",
+       "detroit.dat: holds a NUL byte, no text: not replaced"},
+      {{"c", "detroit.txt", "numtrap.dat"}, "Unable to write Data File.", "numtrap.dat: more than 146 bytes: not replaced"},
+      {{"c", "detroit.txt", "detroit.txt"}, "Unable to write Data File.", "detroit.txt: the text file itself"},
+      {{"d", "Detroit.Txt", "./DETROIT.TXT"}, "Unable to write Data File.", "./DETROIT.TXT: the text file itself"},
+      {{"a", "numtrap.dat", "325"}, "Invalid Data File.", "numtrap.dat: more than 146 bytes: no local data file"},
+      {{"r", "numtrap.dat", "325"}, "Invalid Data File.", "numtrap.dat: more than 146 bytes: no local data file"},
+      {{"c", "/dev/zero", "x.dat"}, "Invalid Input File.", "/dev/zero: holds a NUL byte: no exchange text"},
   };
   for (const Case& c : cases) {
     const PfxResult r = RunPfxTool(c.args);
     EXPECT_EQ(r.status, 1) << c.args[1];
-    EXPECT_EQ(r.err, "\n" + std::string(c.message) + "\n\n\n") << c.args[1];
+    EXPECT_EQ(r.err, "\n" + std::string(c.message) + "\n\n\npfxtool: " + c.why + "\n") << c.args[1];
   }
   EXPECT_EQ(Snapshot(dir_), before);
 }
@@ -125,19 +158,41 @@ TEST_F(PfxLinux, WrongKindsOfFileAreRefusedNeverOverwritten) {
 TEST_F(PfxLinux, PipesAndDevicesAreNoDataFiles) {
   ASSERT_EQ(mkfifo(Path("FIFO.DAT").c_str(), 0666), 0);
   Put("D.TXT", DetroitText);
-  struct Case { std::vector<std::string> args; const char* message; } cases[] = {
-      {{"p", "fifo.dat"}, "Invalid File to be Printed"},
-      {{"t", "fifo.dat", "x.txt"}, "Invalid File to be Printed."},
-      {{"a", "fifo.dat", "356"}, "Invalid Data File."},
-      {{"p", "/dev/zero"}, "Invalid File to be Printed"},
-      {{"c", "d.txt", "fifo.dat"}, "Unable to write Data File."},
+  struct Case { std::vector<std::string> args; const char* message; const char* why; } cases[] = {
+      {{"p", "fifo.dat"}, "Invalid File to be Printed", "fifo.dat: not a regular file"},
+      {{"t", "fifo.dat", "x.txt"}, "Invalid File to be Printed.", "fifo.dat: not a regular file"},
+      {{"a", "fifo.dat", "356"}, "Invalid Data File.", "fifo.dat: not a regular file"},
+      {{"p", "/dev/zero"}, "Invalid File to be Printed", "/dev/zero: not a regular file"},
+      {{"c", "d.txt", "fifo.dat"}, "Unable to write Data File.", "fifo.dat: not a regular file"},
   };
   for (const Case& c : cases) {
     const PfxResult r = RunPfxTool(c.args);
     EXPECT_EQ(r.status, 1) << c.args[0] << " " << c.args[1];
-    EXPECT_EQ(r.err, "\n" + std::string(c.message) + "\n\n\n") << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(r.err, "\n" + std::string(c.message) + "\n\n\npfxtool: " + c.why + "\n") << c.args[0] << " " << c.args[1];
   }
   EXPECT_EQ(Listing(), "D.TXT FIFO.DAT ");
+}
+
+// A pipe without a writer, or a device, that gives no byte is no input:
+// nothing is stored (an empty file is an empty text, stored as such).
+TEST_F(PfxLinux, NoInputStoresNothing) {
+  ASSERT_EQ(mkfifo(Path("fifo.txt").c_str(), 0666), 0);
+  Put("D.DAT", Detroit);
+  for (const char* input : {"fifo.txt", "/dev/null"}) {
+    const PfxResult r = RunPfxTool({"c", input, "d.dat"});
+    EXPECT_EQ(r.status, 1) << input;
+    EXPECT_EQ(r.err, "\nInvalid Input File.\n\n\npfxtool: " + std::string(input) + ": no input\n") << input;
+    EXPECT_EQ(RunPfxTool({"c", input, "new.dat"}).status, 1) << input;
+  }
+  EXPECT_EQ(Get("D.DAT"), Detroit);
+  EXPECT_EQ(Listing(), "D.DAT fifo.txt ");
+  // the same text through a pipe that delivers it is read
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  ASSERT_EQ(write(p[1], DetroitText.data(), DetroitText.size()), static_cast<ssize_t>(DetroitText.size()));
+  close(p[1]);
+  EXPECT_EQ(RunPfxTool({"c", "/dev/stdin", "d.dat"}, -1, p[0]).status, 0);
+  close(p[0]);
 }
 
 // An input that never ends is read up to a bound no exchange text reaches.
@@ -157,7 +212,7 @@ TEST_F(PfxLinux, EndlessTextStopsAtTheBound) {
   kill(writer, SIGKILL);
   waitpid(writer, nullptr, 0);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "\nInvalid Input File.\n\n\n");
+  EXPECT_EQ(r.err, "\nInvalid Input File.\n\n\npfxtool: /dev/stdin: more than 64 MiB: no exchange text\n");
   EXPECT_EQ(Listing(), "");
 }
 
@@ -269,7 +324,7 @@ TEST_F(PfxLinux, AHeldDataFileIsReportedNotWaitedForEver) {
   EXPECT_EQ(RunPfxTool({"p", "held.dat"}).status, 0);  // reading needs no lock
   close(fd);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "\nData File in use.\n\n\n");
+  EXPECT_EQ(r.err, "\nData File in use.\n\n\npfxtool: held.dat: locked by another program\n");
   EXPECT_EQ(Get("HELD.DAT"), Detroit);
 }
 

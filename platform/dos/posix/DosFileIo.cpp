@@ -51,7 +51,10 @@ bool Fill(DosFile& f, std::uint32_t need) {
     if (f.readLimit >= 0 && static_cast<long>(room) > f.readLimit - f.readTotal + 1)
       room = static_cast<std::size_t>(f.readLimit - f.readTotal + 1);
     const ssize_t got = ReadSome(f.handle, f.buf + f.bufFill, room);
-    if (got < 0) f.failed = true;
+    if (got < 0) {
+      f.failed = true;
+      WhyNow(errno);
+    }
     if (got <= 0) {
       f.physicalEnd = true;
       break;
@@ -111,7 +114,10 @@ std::size_t DosRead(DosFile& f, void* data, std::size_t n) {
   }
   while (done < n) {
     const ssize_t got = ReadSome(f.handle, out + done, n - done);
-    if (got < 0) f.failed = true;
+    if (got < 0) {
+      f.failed = true;
+      WhyNow(errno);
+    }
     if (got <= 0) break;
     done += static_cast<std::size_t>(got);
   }

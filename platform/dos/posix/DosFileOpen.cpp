@@ -32,8 +32,45 @@ void ReturnBuffer(DosFile& f) {
 }
 
 bool Acceptable(const struct stat& st, Want want) {
-  if (S_ISDIR(st.st_mode)) return false;
-  return want == Want::AnyButDirectory || S_ISREG(st.st_mode);
+  if (S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  if (want == Want::AnyButDirectory || S_ISREG(st.st_mode)) return true;
+  WhyText("not a regular file");
+  return false;
+}
+
+// A file without write permission bits is read-only for every user.
+bool Writable(const struct stat& st, bool writing) {
+  if (!writing || !IsReadOnly(st)) return true;
+  errno = EACCES;
+  return false;
+}
+
+bool OpenChecked(DosFile& f, std::string_view name, int flags, Want want) {
+  DosPath path;
+  if (!DosResolvePath(name, path)) return false;
+  // checked before the open, which may empty the file
+  const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+  struct stat st;
+  bool ok = path.exists ? fstatat(path.dirFd, path.entry, &st, 0) == 0 && Acceptable(st, want) && Writable(st, writing)
+                        : want == Want::NewOrRegular;
+  if (!path.exists && !ok) errno = ENOENT;
+  const int fd = ok ? openat(path.dirFd, path.entry, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666) : -1;
+  DosReleasePath(path);
+  if (fd < 0) return false;
+  const int fl = fcntl(fd, F_GETFL);
+  // the entry may have changed meanwhile
+  if (fstat(fd, &st) != 0 || !Acceptable(st, want) || fl < 0 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+    const int err = errno;
+    close(fd);
+    errno = err;
+    return false;
+  }
+  Reset(f, fd);
+  f.stream = !S_ISREG(st.st_mode);
+  return true;
 }
 
 void Pause(long nanoseconds) {
@@ -59,25 +96,8 @@ void Reset(DosFile& f, int handle) {
 
 bool OpenAt(DosFile& f, std::string_view name, int flags, Want want) {
   Reset(f, -1);
-  DosPath path;
-  if (!DosResolvePath(name, path)) return false;
-  // checked before the open, which may empty the file
-  const bool writing = (flags & O_ACCMODE) != O_RDONLY;
-  struct stat st;
-  bool ok = path.exists ? fstatat(path.dirFd, path.entry, &st, 0) == 0 && Acceptable(st, want) &&
-                              !(writing && IsReadOnly(st))
-                        : want == Want::NewOrRegular;
-  const int fd = ok ? openat(path.dirFd, path.entry, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666) : -1;
-  DosReleasePath(path);
-  if (fd < 0) return false;
-  const int fl = fcntl(fd, F_GETFL);
-  // the entry may have changed meanwhile
-  if (fstat(fd, &st) != 0 || !Acceptable(st, want) || fl < 0 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
-    close(fd);
-    return false;
-  }
-  Reset(f, fd);
-  return true;
+  WhyBegin();
+  return WhyEnd(OpenChecked(f, name, flags, want));
 }
 
 bool FindEndMark(DosFile& f) {
@@ -129,12 +149,14 @@ bool DosOpenExisting(DosFile& f, std::string_view name) {
   return OpenAt(f, name, O_RDWR, Want::AnyButDirectory);
 }
 
-bool DosOpenLocked(DosFile& f, std::string_view name, bool& busy) {
+namespace {
+bool OpenLocked(DosFile& f, std::string_view name, bool& busy) {
   busy = false;
   for (int attempt = 0; attempt < 100; ++attempt) {
     if (!OpenAt(f, name, O_RDWR, Want::RegularFile)) return false;
     if (!LockFile(f.handle)) {
       busy = true;
+      WhyText("locked by another program");
       DosClose(f);
       return false;
     }
@@ -151,6 +173,12 @@ bool DosOpenLocked(DosFile& f, std::string_view name, bool& busy) {
     DosClose(f);
   }
   return false;
+}
+}  // namespace
+
+bool DosOpenLocked(DosFile& f, std::string_view name, bool& busy) {
+  WhyBegin();
+  return WhyEnd(OpenLocked(f, name, busy));
 }
 
 bool DosOpenFileRead(DosFile& f, std::string_view name) {

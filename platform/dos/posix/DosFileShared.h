@@ -46,6 +46,17 @@ bool CutAtEndMark(DosFile& f);
 // An exclusive lock on the open file, waited for a few seconds at most.
 bool LockFile(int fd);
 
+// Why a call failed, for DosSayWhy (DosWhy.cpp). A file call runs between
+// WhyBegin and WhyEnd; on the way it may note a reason of its own
+// (WhyText: a folder, a pipe, a file it will not replace). When it fails,
+// that reason, else the system's error (errno) at its end, is kept. WhyNow
+// keeps a system error at once (a read that failed).
+void WhyBegin();
+void WhyText(const char* reason);
+bool WhyEnd(bool ok);
+void WhyNow(int err);
+void ResetWhy();  // for the tests
+
 // Interrupt signals are held back while a store is under way, so that it
 // either completes or leaves the old file and no temporary one. A file size
 // limit, or a pipe with no reader, makes the store fail instead of ending

@@ -26,12 +26,25 @@ namespace {
 // An existing file may be replaced only when it is a regular file that we
 // could open for writing, as a DOS create would require.
 bool MayReplace(int dir, const char* entry, struct stat& st) {
-  if (fstatat(dir, entry, &st, 0) != 0 || !S_ISREG(st.st_mode) || IsReadOnly(st)) return false;
+  if (fstatat(dir, entry, &st, 0) != 0) return false;
+  if (S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    WhyText("not a regular file");
+    return false;
+  }
+  if (IsReadOnly(st)) {
+    errno = EACCES;
+    return false;
+  }
   const int fd = openat(dir, entry, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   close(fd);
   return true;
 }
+
 
 // True when the start of the file holds a NUL byte: it is no text.
 bool HoldsNul(int dir, const char* entry) {
@@ -41,6 +54,21 @@ bool HoldsNul(int dir, const char* entry) {
   const ssize_t n = ReadSome(fd, head, sizeof head);
   close(fd);
   return n < 0 || (n > 0 && std::memchr(head, 0, static_cast<std::size_t>(n)) != nullptr);
+}
+
+// What the rules keep, with the reason.
+bool RulesAllow(int dir, const char* entry, const struct stat& old, const DosStoreRules& rules) {
+  if (rules.oldSizeMax >= 0 && old.st_size > rules.oldSizeMax) {
+    static char reason[64];
+    std::snprintf(reason, sizeof reason, "more than %ld bytes: not replaced", rules.oldSizeMax);
+    WhyText(reason);
+    return false;
+  }
+  if (rules.textOnly && HoldsNul(dir, entry)) {
+    WhyText("holds a NUL byte, no text: not replaced");
+    return false;
+  }
+  return true;
 }
 
 // A device or a pipe holds no contents to replace: the data goes to it, as
@@ -154,6 +182,7 @@ DosNewFile PlaceNew(int dir, Temporary& t, const char* entry) {
   }
   if (close(t.fd) != 0 && rc == 0) rc = -1, err = EIO;
   if (rc == 0) return DosNewFile::Created;
+  errno = err;
   return err == EEXIST ? DosNewFile::Exists : DosNewFile::Failed;
 }
 
@@ -244,7 +273,8 @@ bool LineOverMark(DosFile& f, const char* line, std::size_t n) {
 
 void DosUseNamelessTemporaries(bool use) { gNameless = use; }
 
-bool DosStoreFile(std::string_view name, const void* data, std::size_t n, DosStoreRules rules) {
+namespace {
+bool StoreFile(std::string_view name, const void* data, std::size_t n, DosStoreRules rules) {
   HeldSignals held;
   DosPath path;
   if (!DosResolvePath(name, path)) return false;
@@ -254,9 +284,7 @@ bool DosStoreFile(std::string_view name, const void* data, std::size_t n, DosSto
     return written;
   }
   struct stat old;
-  bool ok = !path.exists || (MayReplace(path.dirFd, path.entry, old) &&
-                             (rules.oldSizeMax < 0 || old.st_size <= rules.oldSizeMax) &&
-                             !(rules.textOnly && HoldsNul(path.dirFd, path.entry)));
+  bool ok = !path.exists || (MayReplace(path.dirFd, path.entry, old) && RulesAllow(path.dirFd, path.entry, old, rules));
   const int dir = path.dirFd;
   const char* entry = path.entry;
   ok = ok && Store(dir, data, n, path.exists ? &old : nullptr,
@@ -265,8 +293,15 @@ bool DosStoreFile(std::string_view name, const void* data, std::size_t n, DosSto
   DosReleasePath(path);
   return ok;
 }
+}  // namespace
 
-DosNewFile DosStoreNewFile(std::string_view name, const void* data, std::size_t n) {
+bool DosStoreFile(std::string_view name, const void* data, std::size_t n, DosStoreRules rules) {
+  WhyBegin();
+  return WhyEnd(StoreFile(name, data, n, rules));
+}
+
+namespace {
+DosNewFile StoreNewFile(std::string_view name, const void* data, std::size_t n) {
   HeldSignals held;
   DosPath path;
   if (!DosResolvePath(name, path)) return DosNewFile::Failed;
@@ -278,6 +313,14 @@ DosNewFile DosStoreNewFile(std::string_view name, const void* data, std::size_t 
                    DosNewFile::Failed);
   if (result == DosNewFile::Created) fsync(dir);  // the new entry
   DosReleasePath(path);
+  return result;
+}
+}  // namespace
+
+DosNewFile DosStoreNewFile(std::string_view name, const void* data, std::size_t n) {
+  WhyBegin();
+  const DosNewFile result = StoreNewFile(name, data, n);
+  WhyEnd(result != DosNewFile::Failed);
   return result;
 }
 

@@ -1,12 +1,14 @@
 #include "platform/dos/DosNames.h"
 
 #include "platform/dos/posix/DirectoryEntries.h"
+#include "platform/dos/posix/DosFileShared.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -70,15 +72,24 @@ bool DosResolvePath(std::string_view name, DosPath& path) {
   path = DosPath{};
   if (name.size() >= 2 && name[1] == ':' && Upper(name[0]) >= 'A' && Upper(name[0]) <= 'Z')
     name.remove_prefix(2);
-  if (name.empty() || IsSeparator(name.back())) return false;
-  if (name.find('\0') != std::string_view::npos) return false;
+  if (name.empty() || IsSeparator(name.back())) {
+    errno = name.empty() ? ENOENT : EISDIR;
+    return false;
+  }
+  if (name.find('\0') != std::string_view::npos) {
+    errno = EINVAL;
+    return false;
+  }
 
   const char* start = IsSeparator(name.front()) ? "/" : gFolder[0] ? gFolder : ".";
   int dir = OpenDirectory(AT_FDCWD, start);
   if (dir < 0) return false;
   std::string_view rest = name, comp;
   while (NextComponent(rest, comp)) {
-    if (comp.size() > EntryMax) break;
+    if (comp.size() > EntryMax) {
+      errno = ENAMETOOLONG;
+      break;
+    }
     const bool last = rest.find_first_not_of("\\/") == std::string_view::npos;
     char found[256];
     const bool exists = FindEntry(dir, comp, found);
@@ -92,7 +103,10 @@ bool DosResolvePath(std::string_view name, DosPath& path) {
       }
       return true;
     }
-    if (!exists) break;
+    if (!exists) {
+      errno = ENOENT;
+      break;
+    }
     const int next = OpenDirectory(dir, found);
     close(dir);
     dir = next;
@@ -114,7 +128,8 @@ bool DosSetCurrentFolder(std::string_view folder) {
   return true;
 }
 
-bool DosFullName(std::string_view name, char* out, std::size_t cap, std::size_t& len) {
+namespace {
+bool FullName(std::string_view name, char* out, std::size_t cap, std::size_t& len) {
   len = 0;
   DosPath path;
   if (!DosResolvePath(name, path)) return false;
@@ -127,6 +142,7 @@ bool DosFullName(std::string_view name, char* out, std::size_t cap, std::size_t&
     const std::size_t dirLen = static_cast<std::size_t>(n) == 1 ? 0 : static_cast<std::size_t>(n);  // "/" alone
     const std::size_t entryLen = std::strlen(path.entry);
     ok = dirLen + 1 + entryLen <= cap;
+    if (!ok) errno = ENAMETOOLONG;
     if (ok) {
       std::memcpy(out, dir, dirLen);
       out[dirLen] = '/';
@@ -136,6 +152,12 @@ bool DosFullName(std::string_view name, char* out, std::size_t cap, std::size_t&
   }
   DosReleasePath(path);
   return ok;
+}
+}  // namespace
+
+bool DosFullName(std::string_view name, char* out, std::size_t cap, std::size_t& len) {
+  dosfile::WhyBegin();
+  return dosfile::WhyEnd(FullName(name, out, cap, len));
 }
 
 namespace {

@@ -9,9 +9,29 @@
 
 using namespace dosfile;
 
+namespace {
+
+// The UTF-8 byte-order mark that editors of other systems put first.
+constexpr unsigned char ByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+
+// Passes the mark at the start of a text: it is no character of it.
+void SkipByteOrderMark(DosFile& f) {
+  if (!Fill(f, sizeof ByteOrderMark) || f.bufFill - f.bufPos < sizeof ByteOrderMark ||
+      std::memcmp(f.buf + f.bufPos, ByteOrderMark, sizeof ByteOrderMark) != 0)
+    return;
+  f.bufPos += sizeof ByteOrderMark;
+  f.taken += sizeof ByteOrderMark;
+}
+
+}  // namespace
+
 int DosTextPeek(DosFile& f) {
   if (f.peekedBytes) return f.peeked;
   if (f.bufPos >= f.bufFill && !Fill(f)) return -1;
+  if (f.taken == 0 && f.buf[f.bufPos] == ByteOrderMark[0]) {
+    SkipByteOrderMark(f);
+    if (f.bufPos >= f.bufFill && !Fill(f)) return -1;
+  }
   const unsigned char b = f.buf[f.bufPos];
   std::uint8_t ch = b;
   std::size_t took = 1;

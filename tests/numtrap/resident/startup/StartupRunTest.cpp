@@ -39,15 +39,35 @@ std::string Cities(int count, int extraBytes = 0) {
   return out + Record(count + 1).substr(0, static_cast<std::size_t>(extraBytes));
 }
 
-// What one run must show: each stream and the status.
+// What one run must show: each stream and the status. A message about a
+// file is followed by one line saying why ("numtrap: NAME: reason"), which
+// reason where the case gives it.
 struct Shown {
   std::string out, err;
   int exit;
+  bool why = false;
 };
 const Shown UsageError{"", Usage, 2};
 const Shown Help{Usage, "", 0};
 const Shown Installs{"", InstallFailed, 1};
-Shown Error(const std::string& message) { return {"", Fatal(message), 1}; }
+Shown Error(const std::string& message) { return {"", Fatal(message), 1, true}; }
+Shown Error(const std::string& message, const std::string& why) {
+  return {"", Fatal(message) + "numtrap: " + why + "\n", 1};
+}
+
+// The error stream as the case wants it: the message first, unchanged.
+::testing::AssertionResult ErrorStream(const std::string& err, const Shown& want) {
+  if (!want.why) {
+    if (err == want.err) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "error stream [" << err << "], want [" << want.err << "]";
+  }
+  const bool message = err.compare(0, want.err.size(), want.err) == 0;
+  const std::string why = message ? err.substr(want.err.size()) : "";
+  if (message && why.starts_with("numtrap: ") && why.find('\n') == why.size() - 1)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "error stream [" << err << "], want [" << want.err
+                                       << "] and one line saying why";
+}
 
 std::string Args(const std::vector<std::string>& args) {
   std::string shown;
@@ -65,7 +85,7 @@ class NumtrapStart : public TempDirTest {
   void Expect(const std::vector<std::string>& args, const Shown& want) {
     NumtrapRun run = Run(args);
     EXPECT_EQ(run.out, want.out) << Args(args);
-    EXPECT_EQ(run.err, want.err) << Args(args);
+    EXPECT_TRUE(ErrorStream(run.err, want)) << Args(args);
     EXPECT_EQ(run.Exit(), want.exit) << Args(args);
   }
   // What a copy that ended left in the resident registry.
@@ -152,20 +172,20 @@ TEST_F(NumtrapStart, AreaCodes) {
 TEST_F(NumtrapStart, MessagesInTheOrderOfTheChecks) {
   Put("DETROIT.DAT", std::string(146, '\0'));
   struct Case { const char* what; std::vector<std::string> args; Shown shown; } cases[] = {
-      {"log not creatable", {"nodir\\list.txt", "313"}, Error("Invalid File to store Numbers to:  NODIR\\LIST.TXT")},
+      {"log not creatable", {"nodir\\list.txt", "313"}, Error("Invalid File to store Numbers to:  NODIR\\LIST.TXT", "nodir\\list.txt: No such file or directory")},
       {"log before local file", {"nodir/list.txt", "313", "nope.dat"}, Error("Invalid File to store Numbers to:  NODIR/LIST.TXT")},
       {"log before area code", {"nodir\\list.txt", "999"}, Error("Invalid File to store Numbers to:  NODIR\\LIST.TXT")},
-      {"local file missing", {"list.txt", "313", "nope.dat"}, Error("Invalid Local Data File:  NOPE.DAT")},
+      {"local file missing", {"list.txt", "313", "nope.dat"}, Error("Invalid Local Data File:  NOPE.DAT", "nope.dat: No such file or directory")},
       {"local file before area code", {"list.txt", "31", "c:\\local\\nope.dat"}, Error("Invalid Local Data File:  C:\\LOCAL\\NOPE.DAT")},
       {"area code before city table", {"list.txt", "112", "detroit.dat"}, UsageError},
-      {"city table last", {"list.txt", "313", "detroit.dat"}, Error("Unable to find NUMTRAP.DAT")},
+      {"city table last", {"list.txt", "313", "detroit.dat"}, Error("Unable to find NUMTRAP.DAT", "NUMTRAP.DAT: No such file or directory")},
       {"names show upper-cased, cut to 20", {"c:\\data\\numbers\\bbslist.txt", "313"}, Error("Invalid File to store Numbers to:  C:\\DATA\\NUMBERS\\BBSL")},
       {"local name shown cut to 20", {"list.txt", "313", "c:\\local\\data\\detroit.dat"}, Error("Invalid Local Data File:  C:\\LOCAL\\DATA\\DETROI")},
   };
   for (const auto& c : cases) {
     NumtrapRun run = Run(c.args);
     EXPECT_EQ(run.out, c.shown.out) << c.what;
-    EXPECT_EQ(run.err, c.shown.err) << c.what;
+    EXPECT_TRUE(ErrorStream(run.err, c.shown)) << c.what;
     EXPECT_EQ(run.Exit(), c.shown.exit) << c.what;
   }
   EXPECT_EQ(Files(), "DETROIT.DAT list.txt ");
@@ -175,10 +195,12 @@ TEST_F(NumtrapStart, MessagesInTheOrderOfTheChecks) {
 // reaches the terminal as an escape sequence.
 TEST_F(NumtrapStart, NamesInMessagesReachTheTerminalAsText) {
   NumtrapRun run = Run({"list.txt", "313", "x\x1b[31m\x07.dat"});
-  EXPECT_EQ(run.err, Fatal("Invalid Local Data File:  X\u2190[31M\u2022.DAT"));
+  EXPECT_EQ(run.err, Fatal("Invalid Local Data File:  X\u2190[31M\u2022.DAT") +
+                         "numtrap: x\u2190[31m\u2022.dat: No such file or directory\n");
   EXPECT_EQ(run.Exit(), 1);
   run = Run({"list.txt", "313", "d\xc3\xa9tro\xc3\xaft.dat"});  // UTF-8: détroït
-  EXPECT_EQ(run.err, Fatal("Invalid Local Data File:  D\u00e9TRO\u00efT.DAT"));  // only a-z are upper-cased
+  EXPECT_EQ(run.err, Fatal("Invalid Local Data File:  D\u00e9TRO\u00efT.DAT") +  // only a-z are upper-cased
+                         "numtrap: d\u00e9tro\u00eft.dat: No such file or directory\n");
 }
 
 TEST_F(NumtrapStart, ExistingLogIsLeftByteForByte) {
@@ -197,10 +219,14 @@ TEST_F(NumtrapStart, LogThatIsNoFileIsRefused) {
   std::filesystem::create_directory(Path("folder.txt"));
   Put("readonly.txt", "kept\n");
   std::filesystem::permissions(Path("readonly.txt"), std::filesystem::perms::owner_read);
-  for (const char* name : {"fifo.txt", "folder.txt", "/dev/null", "readonly.txt"}) {
+  struct Case { const char* name; const char* why; } cases[] = {
+      {"fifo.txt", "not a regular file"}, {"folder.txt", "Is a directory"},
+      {"/dev/null", "not a regular file"}, {"readonly.txt", "Permission denied"},
+  };
+  for (const Case& c : cases) {
     std::string shown;
-    for (const char* p = name; *p; ++p) shown += (*p >= 'a' && *p <= 'z') ? char(*p - 32) : *p;
-    Expect({name, "313"}, Error("Invalid File to store Numbers to:  " + shown));
+    for (const char* p = c.name; *p; ++p) shown += (*p >= 'a' && *p <= 'z') ? char(*p - 32) : *p;
+    Expect({c.name, "313"}, Error("Invalid File to store Numbers to:  " + shown, std::string(c.name) + ": " + c.why));
   }
   EXPECT_EQ(Get("readonly.txt"), "kept\n");
 }
@@ -218,19 +244,21 @@ TEST_F(NumtrapStart, ADataFileIsNoLog) {
   Put("local.dat", local);
   ASSERT_EQ(link(Path("local.dat").c_str(), Path("hardlink.txt").c_str()), 0);
   ASSERT_EQ(symlink("NUMTRAP.DAT", Path("citylink.txt").c_str()), 0);
-  struct Case { const char* what; std::string cities; std::vector<std::string> args; const char* shown; } cases[] = {
-      {"the issue's swap", cities, {"DETROIT.DAT", "313"}, "DETROIT.DAT"},
-      {"swapped with the local file", cities, {"detroit.dat", "313", "DETROIT.DAT"}, "DETROIT.DAT"},
-      {"the city table", cities, {"numtrap.dat", "313"}, "NUMTRAP.DAT"},
-      {"the city table without NUL", noNulCities, {"NUMTRAP.DAT", "313"}, "NUMTRAP.DAT"},
-      {"a link to the city table", noNulCities, {"citylink.txt", "313"}, "CITYLINK.TXT"},
-      {"the local file without NUL", cities, {"LOCAL.DAT", "313", "local.dat"}, "LOCAL.DAT"},
-      {"a hard link to the local file", cities, {"hardlink.txt", "313", "local.dat"}, "HARDLINK.TXT"},
-      {"a new name that is the local file's", cities, {"new.dat", "313", "NEW.DAT"}, "NEW.DAT"},
+  const std::string noText = "holds a NUL byte: no text", city = "is NUMTRAP.DAT, the city table",
+                    localFile = "is the local data file";
+  struct Case { const char* what; std::string cities; std::vector<std::string> args; const char* shown; std::string why; } cases[] = {
+      {"the issue's swap", cities, {"DETROIT.DAT", "313"}, "DETROIT.DAT", noText},
+      {"swapped with the local file", cities, {"detroit.dat", "313", "DETROIT.DAT"}, "DETROIT.DAT", localFile},
+      {"the city table", cities, {"numtrap.dat", "313"}, "NUMTRAP.DAT", city},
+      {"the city table without NUL", noNulCities, {"NUMTRAP.DAT", "313"}, "NUMTRAP.DAT", city},
+      {"a link to the city table", noNulCities, {"citylink.txt", "313"}, "CITYLINK.TXT", city},
+      {"the local file without NUL", cities, {"LOCAL.DAT", "313", "local.dat"}, "LOCAL.DAT", localFile},
+      {"a hard link to the local file", cities, {"hardlink.txt", "313", "local.dat"}, "HARDLINK.TXT", localFile},
+      {"a new name that is the local file's", cities, {"new.dat", "313", "NEW.DAT"}, "NEW.DAT", localFile},
   };
   for (const Case& c : cases) {
     Put("NUMTRAP.DAT", c.cities);
-    Expect(c.args, Error(std::string("Invalid File to store Numbers to:  ") + c.shown));
+    Expect(c.args, Error(std::string("Invalid File to store Numbers to:  ") + c.shown, c.args[0] + ": " + c.why));
     EXPECT_EQ(Get("NUMTRAP.DAT"), c.cities) << c.what;
     EXPECT_EQ(Get("local.dat"), local) << c.what;
     EXPECT_EQ(Get("DETROIT.DAT").size(), 146u) << c.what;
@@ -281,15 +309,15 @@ TEST_F(NumtrapStart, TheSuppliedFilesLoad) {
 // A folder, a pipe or a device is no exchange file; a pipe never hangs the load.
 TEST_F(NumtrapStart, ExchangeFilesThatAreNoFiles) {
   std::filesystem::create_directory(Path("NUMTRAP.DAT"));
-  Expect({"list.txt", "313"}, Error("Unable to find NUMTRAP.DAT"));
+  Expect({"list.txt", "313"}, Error("Unable to find NUMTRAP.DAT", "NUMTRAP.DAT: Is a directory"));
   std::filesystem::remove(Path("NUMTRAP.DAT"));
   ASSERT_EQ(mkfifo(Path("NUMTRAP.DAT").c_str(), 0600), 0);
-  Expect({"list.txt", "313"}, Error("Unable to find NUMTRAP.DAT"));
+  Expect({"list.txt", "313"}, Error("Unable to find NUMTRAP.DAT", "NUMTRAP.DAT: not a regular file"));
   std::filesystem::remove(Path("NUMTRAP.DAT"));
   Put("NUMTRAP.DAT", Cities(42));
   ASSERT_EQ(mkfifo(Path("local.dat").c_str(), 0600), 0);
-  Expect({"list.txt", "313", "local.dat"}, Error("Invalid Local Data File:  LOCAL.DAT"));
-  Expect({"list.txt", "313", "/dev/zero"}, Error("Invalid Local Data File:  /DEV/ZERO"));
+  Expect({"list.txt", "313", "local.dat"}, Error("Invalid Local Data File:  LOCAL.DAT", "local.dat: not a regular file"));
+  Expect({"list.txt", "313", "/dev/zero"}, Error("Invalid Local Data File:  /DEV/ZERO", "/dev/zero: not a regular file"));
 }
 
 }  // namespace
