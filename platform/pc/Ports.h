@@ -31,8 +31,9 @@ unsigned StatusReads();
 // Colour display memory (B800) accesses made while the beam, as of the last
 // status read, was drawing: what shows as snow on a true CGA.
 unsigned SnowAccesses();
-// Called by the memory model on every B800 access.
+// Called by the memory model on every B800 access (n of them at once).
 void NoteColourMemoryAccess();
+void NoteColourMemoryAccesses(unsigned n);
 
 // CLI / STI. Tests check that every access ends with interrupts enabled.
 void DisableInterrupts();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/pc/Ports.h"
+#include "platform/pc/model/Fill.h"
 
 namespace pc {
 namespace {
@@ -82,6 +83,24 @@ void WriteWord(std::uint16_t seg, std::uint16_t off, std::uint16_t value) {
   }
   WriteByte(seg, off, static_cast<std::uint8_t>(value));
   WriteByte(seg, static_cast<std::uint16_t>(off + 1), static_cast<std::uint8_t>(value >> 8));
+}
+
+void FillWords(std::uint16_t seg, std::uint16_t off, std::uint32_t count, std::uint16_t value) {
+  const std::uint32_t linear = LinearAddress(seg, off), bytes = 2 * count;
+  std::uint8_t* p = Locate(linear);
+  // within one region of RAM and one segment: one pass, each access noted
+  if (count > 0 && off + bytes <= 0x10000 && p && !IsRom(linear) && Locate(linear + bytes - 1) == p + bytes - 1) {
+    for (std::uint32_t i = 0; i < bytes; i += 2) {
+      p[i] = static_cast<std::uint8_t>(value);
+      p[i + 1] = static_cast<std::uint8_t>(value >> 8);
+    }
+    const std::uint32_t colour = VideoBase + DisplayWindowBytes, end = linear + bytes;
+    const std::uint32_t from = linear > colour ? linear : colour;
+    const std::uint32_t to = end < colour + DisplayWindowBytes ? end : colour + DisplayWindowBytes;
+    if (from < to) NoteColourMemoryAccesses(to - from);
+    return;
+  }
+  for (std::uint32_t i = 0; i < count; ++i) WriteWord(seg, static_cast<std::uint16_t>(off + 2 * i), value);
 }
 
 void RomWriteByte(std::uint16_t off, std::uint8_t value) { rom[off] = value; }

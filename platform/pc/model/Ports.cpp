@@ -62,6 +62,10 @@ void NoteColourMemoryAccess() {
   if (beamDrawing) ++snowAccesses;
 }
 
+void NoteColourMemoryAccesses(unsigned n) {
+  if (beamDrawing) snowAccesses += n;
+}
+
 void DisableInterrupts() {
   interruptsOn = false;
   ++cliCount;

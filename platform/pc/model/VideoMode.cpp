@@ -1,6 +1,7 @@
 #include "platform/pc/model/Adapter.h"
 #include "platform/pc/BiosData.h"
 #include "platform/pc/Memory.h"
+#include "platform/pc/model/Fill.h"
 #include "platform/pc/model/VideoInternal.h"
 
 namespace pc::video {
@@ -22,8 +23,7 @@ std::uint8_t CharHeight25(const ModeInfo& m) {
 void ClearDisplay(const ModeInfo& m) {
   if (!m.segment) return;
   std::uint16_t fill = m.text ? 0x0720 : 0x0000;
-  for (std::uint32_t off = 0; off < DisplayWindowBytes; off += 2)
-    WriteWord(m.segment, static_cast<std::uint16_t>(off), fill);
+  FillWords(m.segment, 0, DisplayWindowBytes / 2, fill);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/pc/BiosData.h"
+#include "platform/pc/model/Fill.h"
 #include "platform/pc/model/Hooks.h"
 #include "platform/pc/Memory.h"
 #include "platform/pc/Speaker.h"
@@ -42,6 +43,13 @@ void MoveLine(std::uint8_t page, std::uint8_t to, std::uint8_t from, std::uint8_
 
 void BlankLine(std::uint8_t page, std::uint8_t row, std::uint8_t left, std::uint8_t right,
                std::uint8_t attr) {
+  std::uint16_t seg, off, seg2, off2;
+  // the row's cells side by side in one segment (text modes): one fill
+  if (TextCellAddress(page, row, left, seg, off) && TextCellAddress(page, row, right, seg2, off2) && seg2 == seg &&
+      off2 == off + 2 * (right - left)) {
+    FillWords(seg, off, std::uint32_t(right - left + 1), std::uint16_t(attr << 8 | ' '));
+    return;
+  }
   for (std::uint8_t c = left; c <= right; ++c) PutCell(page, row, c, ' ', attr, true);
 }
 

@@ -96,8 +96,9 @@ std::int16_t KitCheckResident(const char identifier[8], std::uint16_t& copyNumbe
     case Residency::Absent:
       break;
   }
-  // The number this copy will have is held by its socket from now on.
-  if (Host.listener.fd < 0) OpenListener(Host.listener);
+  // The number this copy will have is held by its lock from now on; the
+  // socket itself listens once the shell is started.
+  if (Host.listener.lockFd < 0) ReserveListener(Host.listener);
   copyNumber = Host.listener.copyNumber;
   return 0;
 }
@@ -123,7 +124,7 @@ std::int16_t KitInstall(std::uint16_t hotKeyScan, std::uint16_t shiftMask, std::
                         std::uint16_t) {
   constexpr std::int16_t Failed = -1;
   if (!isatty(Host.in) || !isatty(Host.out)) return Failed;
-  if (Host.listener.fd < 0 && !OpenListener(Host.listener)) return Failed;
+  if (Host.listener.lockFd < 0 && !ReserveListener(Host.listener)) return Failed;
   termios cooked;
   if (tcgetattr(Host.in, &cooked) != 0) return Failed;
   int rows = 24, cols = 80;
@@ -133,11 +134,13 @@ std::int16_t KitInstall(std::uint16_t hotKeyScan, std::uint16_t shiftMask, std::
   Host.model.Reset(rows, cols);
   Host.hot = HotKeyFromScan(std::uint8_t(hotKeyScan), std::uint8_t(shiftMask));
   Host.keys.notAfterEsc = Host.hot.fallback;
+  BlockSignals();
+  if (!SpawnShell(Host.child, &cooked, rows, cols, Host.listener.path)) return Failed;
+  // what the shell need not wait for comes after its fork
   InstallSignals();
   SetCrashCleanup(CrashCleanup);
-  if (!SpawnShell(Host.child, &cooked, rows, cols, Host.listener.path)) return Failed;
   Host.keyReporting = true;
-  if (!TakeTerminal()) {
+  if (!Listen(Host.listener) || !TakeTerminal()) {
     kill(Host.child.pid, SIGHUP);
     Host.keyReporting = false;
     EndResidency();

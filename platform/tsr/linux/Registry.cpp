@@ -309,7 +309,7 @@ void ReadClient(Client& c, const Listener& l, const char identifier[8], bool liv
 
 }  // namespace
 
-bool OpenListener(Listener& l) {
+bool ReserveListener(Listener& l) {
   bool fresh = false;
   std::string dir = RegistryDir(&fresh);
   if (dir.empty()) return false;
@@ -322,18 +322,8 @@ bool OpenListener(Listener& l) {
     }
     // the name is this copy's alone: a later copy with the same number never
     // answers for it under the old name
-    std::string path = dir + "/" + std::to_string(n) + "-" + std::to_string(getpid()) + ".sock";
-    sockaddr_un addr;
-    int fd = MakeAddress(path, addr) ? socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0) : -1;
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 8) != 0) {
-      if (fd >= 0) close(fd);
-      unlink(path.c_str());
-      close(lock);
-      break;
-    }
-    l.fd = fd;
+    l.path = dir + "/" + std::to_string(n) + "-" + std::to_string(getpid()) + ".sock";
     l.copyNumber = n;
-    l.path = path;
     l.lockFd = lock;
     l.freshDir = fresh ? dir : std::string();
     return true;
@@ -342,10 +332,30 @@ bool OpenListener(Listener& l) {
   return false;
 }
 
+bool Listen(Listener& l) {
+  if (l.fd >= 0) return true;
+  if (l.lockFd < 0) return false;
+  sockaddr_un addr;
+  int fd = MakeAddress(l.path, addr) ? socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0) : -1;
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 8) != 0) {
+    if (fd >= 0) close(fd);
+    return false;
+  }
+  l.fd = fd;
+  return true;
+}
+
+bool OpenListener(Listener& l) {
+  if (l.lockFd < 0 && !ReserveListener(l)) return false;
+  if (Listen(l)) return true;
+  CloseListener(l);
+  return false;
+}
+
 void CloseListener(Listener& l) {
   for (Client& c : l.clients) CloseClient(c);
-  if (l.fd < 0) return;
-  close(l.fd);
+  if (l.fd < 0 && l.lockFd < 0) return;
+  if (l.fd >= 0) close(l.fd);
   unlink(l.path.c_str());
   l.fd = -1;
   if (l.lockFd >= 0) {

@@ -54,7 +54,11 @@ struct Listener {
   Client clients[MaxClients];
 };
 bool OpenListener(Listener& l);
-void CloseListener(Listener& l);  // closes and removes the socket
+// The same in two steps: the number and the socket's name, then (after the
+// shell's fork, which need not wait for it) the socket bound and listening.
+bool ReserveListener(Listener& l);
+bool Listen(Listener& l);
+void CloseListener(Listener& l);  // closes and removes the socket and the number's lock
 
 // The descriptors to poll for the registry (the listener, then each client);
 // returns how many were put into fds (at most 1 + MaxClients).

@@ -48,34 +48,50 @@ void OnCrash(int sig) {
   DieOf(sig);
 }
 
-void Handle(int sig, void (*fn)(int), int flags, sigset_t* block) {
+void Handle(int sig, void (*fn)(int), int flags) {
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = fn;
   sa.sa_flags = flags;
   sigemptyset(&sa.sa_mask);
   sigaction(sig, &sa, nullptr);
-  if (block) sigaddset(block, sig);
+}
+
+bool blocked = false;
+
+// Every signal the host handles in its loop (the crash signals are not blocked).
+void HandledSet(sigset_t& set) {
+  sigemptyset(&set);
+  for (int s : {SIGWINCH, SIGCHLD, SIGTSTP, SIGCONT, SIGINT, SIGQUIT}) sigaddset(&set, s);
+  for (int s : kEnding) sigaddset(&set, s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&set, s);
 }
 
 }  // namespace
 
 void IgnoreFileSizeLimit() { signal(SIGXFSZ, SIG_IGN); }
 
-void InstallSignals() {
-  if (installed) return;
-  installed = true;
+void BlockSignals() {
+  if (blocked) return;
+  blocked = true;
   sigset_t block;
-  sigemptyset(&block);
-  for (int s : {SIGWINCH, SIGCHLD, SIGTSTP, SIGCONT, SIGINT, SIGQUIT}) Handle(s, OnSignal, 0, &block);
-  for (int s : kEnding) Handle(s, OnSignal, 0, &block);
-  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) Handle(s, OnSignal, 0, &block);
-  signal(SIGPIPE, SIG_IGN);
-  IgnoreFileSizeLimit();
-  for (int s : kCrashes) Handle(s, OnCrash, SA_RESETHAND | SA_NODEFER, nullptr);
+  HandledSet(block);
   sigprocmask(SIG_BLOCK, &block, &waitMask);
   for (int s = 1; s < NSIG; ++s)
     if (sigismember(&block, s) == 1) sigdelset(&waitMask, s);
+}
+
+void InstallSignals() {
+  if (installed) return;
+  installed = true;
+  BlockSignals();
+  sigset_t handled;
+  HandledSet(handled);
+  for (int s = 1; s < NSIG; ++s)
+    if (sigismember(&handled, s) == 1) Handle(s, OnSignal, 0);
+  signal(SIGPIPE, SIG_IGN);
+  IgnoreFileSizeLimit();
+  for (int s : kCrashes) Handle(s, OnCrash, SA_RESETHAND | SA_NODEFER);
 }
 
 const sigset_t& WaitMask() { return waitMask; }

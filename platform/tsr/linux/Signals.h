@@ -21,7 +21,11 @@ extern SignalFlags Signals;
 // A file-size limit makes the write fail (EFBIG) instead of ending us.
 void IgnoreFileSizeLimit();
 
-// Installs the handlers and blocks the signals; idempotent.
+// Blocks the signals the host handles (before the shell's fork, so that none
+// is lost or acted on by default meanwhile); idempotent.
+void BlockSignals();
+// Installs their handlers (after the fork: the shell starts the sooner);
+// blocks them first if that has not been done; idempotent.
 void InstallSignals();
 const sigset_t& WaitMask();
 
