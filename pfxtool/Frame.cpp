@@ -36,6 +36,22 @@ constexpr std::string_view UsageLines[] = {
     " .TXT files are text files formatted according to PFXTOOL.DOC.",
 };
 
+// What --help adds: what the usage text leaves to the documents.
+constexpr std::string_view HelpLines[] = {
+    "",
+    "A command may carry a switch character: a, A, -a, /A.",
+    "Prefixes are decimal, one an argument or a comma list (356,325,465);",
+    "a and r take 2 to 999, a text's lines 201 to 999.",
+    "Every check is made before a file is written.",
+    "",
+    "  -h, --help, /?   this text",
+    "  -V, --version    the version",
+    "",
+    "Exit status: 0 done, 1 after an error message, 2 after the usage text.",
+    "The exchange text format, with an example: PFXTOOL.DOC (with the",
+    "documentation; on DOS beside the programs). More: man pfxtool",
+};
+
 }  // namespace
 
 void ResetFrame() {
@@ -56,6 +72,11 @@ void WriteBanner() {
 
 void WriteUsage() {
   for (std::string_view line : UsageLines) DosConsoleWriteLine(line);
+}
+
+void WriteHelp() {
+  WriteUsage();
+  for (std::string_view line : HelpLines) DosConsoleWriteLine(line);
 }
 
 void UsageError() {

@@ -23,6 +23,8 @@ inline constexpr int StatusUsage = 2;
 void WriteBanner();
 // The usage text asked for, on the ordinary output.
 void WriteUsage();
+// --help: the usage text, then what it leaves out, on the ordinary output.
+void WriteHelp();
 // The usage text because the arguments are wrong: on the error stream,
 // exit status 2.
 void UsageError();

@@ -48,7 +48,7 @@ int RunPfxTool() {
   }
   WriteBanner();
   if (DosParamCount() >= 1 && AsksForHelp(first)) {
-    WriteUsage();
+    WriteHelp();
     return StatusDone;
   }
   if (DosParamCount() < 2) {

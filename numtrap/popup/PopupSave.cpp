@@ -11,7 +11,9 @@ namespace {
 
 // Area code, "-", seven-digit number: the full form for the classification.
 ShortString<16> WithAreaCode(std::string_view areaCode) {
-  ShortString<16> full(areaCode);
+  // at most the three characters of an area code field (which also tells
+  // the compiler how much is copied)
+  ShortString<16> full(areaCode.substr(0, AreaCodeMax));
   full.Append('-');
   full.Append(CurrentNumber.View());
   return full;

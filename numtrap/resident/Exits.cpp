@@ -2,6 +2,7 @@
 #include "numtrap/resident/Startup.h"
 #include "platform/dos/DosConsole.h"
 #include "platform/dos/DosWhy.h"
+#include "platform/tsr/Kit.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ void ShowUsage() {
 
 void ShowHelp() {
   for (std::string_view line : UsageLines) DosConsoleWriteLine(line);
+  const KitHelp page = KitHelpPage();
+  for (std::size_t i = 0; i < page.count; ++i) DosConsoleWriteLine(page.lines[i]);
   DosExit(ExitDone);
 }
 

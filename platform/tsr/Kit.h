@@ -2,7 +2,9 @@
 // The TSR kit's operations as NUMTRAP calls them. One declaration, two
 // implementations chosen at link time: platform/tsr/sim (in-process, for the
 // tests) and platform/tsr/linux (the terminal host users run).
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // Routine slot codes 0..5. NUMTRAP fills these two.
 inline constexpr std::uint16_t KitSlotPopup = 2;   // void () on each activation
@@ -48,3 +50,13 @@ void KitRefusalTone();
 // From this call on the hot key is dead; after the activation the kit removes
 // the copy and has the removal notice written. The result is not examined.
 std::uint16_t KitRequestUnload(std::uint16_t copyNumber);
+
+// What --help tells after the usage text about the program on this host:
+// its hot keys, the bar's keys, the files and variables, where to read on.
+// No lines where the host has nothing to add (DOS, whose resident image
+// would carry them for nothing).
+struct KitHelp {
+  const std::string_view* lines;
+  std::size_t count;
+};
+KitHelp KitHelpPage();

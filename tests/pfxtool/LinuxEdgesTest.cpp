@@ -35,8 +35,11 @@ TEST_F(PfxLinux, HelpAndVersion) {
     EXPECT_EQ(r.status, 0) << c.args[0];
     EXPECT_EQ(r.err, "") << c.args[0];
     if (c.usage) {
+      // the usage text, then what it leaves to the documents
       EXPECT_TRUE(StartsWith(r.out, Banner)) << c.args[0];
       EXPECT_NE(r.out.find("Usage:  PFXTOOL  <Command>"), std::string::npos) << c.args[0];
+      for (const char* told : {"356,325,465", "-V, --version", "Exit status", "PFXTOOL.DOC (", "man pfxtool"})
+        EXPECT_NE(r.out.find(told), std::string::npos) << told;
     } else {
       EXPECT_EQ(r.out, std::string(VersionLine) + "\n");
       EXPECT_EQ(r.out, "pfxtool 2.00\n");

@@ -155,6 +155,8 @@ void KitRefusalTone() { ++Kit.refusalTones; }
 
 std::uint8_t KitExitCode() { return 0; }
 
+KitHelp KitHelpPage() { return {nullptr, 0}; }
+
 std::uint16_t KitRequestUnload(std::uint16_t copyNumber) {
   ++Kit.unloadRequests;
   Kit.lastUnloadCopy = copyNumber;

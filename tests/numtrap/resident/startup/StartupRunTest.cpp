@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,6 @@ struct Shown {
   bool why = false;
 };
 const Shown UsageError{"", Usage, 2};
-const Shown Help{Usage, "", 0};
 const Shown Installs{"", InstallFailed, 1};
 Shown Error(const std::string& message) { return {"", Fatal(message), 1, true}; }
 Shown Error(const std::string& message, const std::string& why) {
@@ -113,11 +113,6 @@ TEST_F(NumtrapStart, OptionsAndUsageTouchNoFile) {
   } cases[] = {
       {{}, UsageError},
       {{"a", "313", "c", "d"}, UsageError},
-      {{"-h"}, Help},
-      {{"--help"}, Help},
-      {{"/?"}, Help},
-      {{"--help", "313"}, Help},
-      {{"/?", "313", "DETROIT.DAT"}, Help},
       {{"-V"}, {"Num Trap 2.00\n", "", 0}},
       {{"--version", "313"}, {"Num Trap 2.00\n", "", 0}},
       {{"-x"}, UsageError},
@@ -129,6 +124,30 @@ TEST_F(NumtrapStart, OptionsAndUsageTouchNoFile) {
   for (const auto& c : cases) {
     Expect(c.args, c.shown);
     EXPECT_EQ(Files(), "") << Args(c.args);
+  }
+}
+
+// --help: the usage text, then what a user needs: the hot keys and the
+// fallback, the bar's keys, where NUMTRAP.DAT is looked for, the files and
+// variables, -V, the man page. Standard output, status 0, no file touched.
+TEST_F(NumtrapStart, HelpTellsWhatAUserNeeds) {
+  const char* const told[] = {"Ctrl+Shift+A", "Ctrl+\\", "extended-keys", "GNU screen", "Enter", "F10",
+                              "F1 ", "F5 ", "F6 ", "Esc ", "Alt-X", "Up, Down", "NUMTRAP.DAT",
+                              "current folder", "log file", "local data file", "pfxtool", "SHELL",
+                              "NO_COLOR", "NUMTRAP_SOCKET", "XDG_RUNTIME_DIR", "-V, --version",
+                              "man numtrap"};
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"-h"}, {"--help"}, {"/?"}, {"--help", "313"}, {"/?", "313", "DETROIT.DAT"}}) {
+    NumtrapRun run = Run(args);
+    EXPECT_EQ(run.Exit(), 0) << Args(args);
+    EXPECT_EQ(run.err, "") << Args(args);
+    EXPECT_EQ(run.out.substr(0, Usage.size()), Usage) << Args(args);
+    for (const char* t : told) EXPECT_NE(run.out.find(t), std::string::npos) << t;
+    std::size_t longest = 0;
+    for (std::size_t at = 0, end; (end = run.out.find('\n', at)) != std::string::npos; at = end + 1)
+      longest = std::max(longest, end - at);
+    EXPECT_LE(longest, 79u) << "fits an 80-column terminal";
+    EXPECT_EQ(Files(), "") << Args(args);
   }
 }
 
