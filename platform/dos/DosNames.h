@@ -35,15 +35,17 @@ bool DosResolvePath(std::string_view name, DosPath& path);
 void DosReleasePath(DosPath& path);
 
 // The folder in which relative names are resolved from now on, as a name
-// of the system (an absolute path; on Linux "/proc/PID/cwd" follows another
-// process); empty: the program's own current folder. False, with the
+// of the system (an absolute path; on Linux "/proc/self/fd/N" is the open
+// folder N itself, whatever becomes of its name); empty: the program's own
+// current folder. False, with the
 // setting unchanged, when the name is too long for the platform.
 bool DosSetCurrentFolder(std::string_view folder);
 
 // The absolute form of name as it resolves now (drive letter, separators
 // and case as found; a missing last component as given), so that it keeps
 // naming the same file whatever the current folder is later. False when it
-// resolves to nothing or does not fit in cap bytes.
+// resolves to nothing, does not fit in cap bytes, or its folder has no name
+// that leads to it (removed, or out of our sight).
 bool DosFullName(std::string_view name, char* out, std::size_t cap, std::size_t& len);
 
 // True when both names lead to one file. Where both exist, on Linux the same

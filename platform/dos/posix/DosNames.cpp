@@ -139,6 +139,14 @@ bool FullName(std::string_view name, char* out, std::size_t cap, std::size_t& le
   const ssize_t n = readlink(link, dir, sizeof dir);
   bool ok = n > 0 && n < static_cast<ssize_t>(sizeof dir) && dir[0] == '/';
   if (ok) {
+    // The link's text names the folder only while it is there: a removed one
+    // reads "... (deleted)", a name someone else may have taken since.
+    dir[n] = '\0';
+    struct stat named, held;
+    ok = stat(dir, &named) == 0 && fstat(path.dirFd, &held) == 0 && named.st_dev == held.st_dev &&
+         named.st_ino == held.st_ino;
+  }
+  if (ok) {
     const std::size_t dirLen = static_cast<std::size_t>(n) == 1 ? 0 : static_cast<std::size_t>(n);  // "/" alone
     const std::size_t entryLen = std::strlen(path.entry);
     ok = dirLen + 1 + entryLen <= cap;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -512,6 +513,23 @@ TEST_F(DosFiles, CurrentFolderAndFullNames) {
   EXPECT_FALSE(DosFileExists("log.txt"));
   EXPECT_TRUE(DosFileExists("sub/log.txt"));
   EXPECT_FALSE(DosSetCurrentFolder(std::string(5000, 'x')));
+}
+
+// A folder held open and then removed: the text of its link names another
+// folder made since under "... (deleted)", so no full name comes of it.
+TEST_F(DosFiles, NoFullNameInARemovedFolder) {
+  std::filesystem::create_directory(Path("Gone"));
+  const int held = open(Path("Gone").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(rmdir(Path("Gone").c_str()), 0);
+  std::filesystem::create_directory(Path("Gone (deleted)"));
+  ASSERT_TRUE(DosSetCurrentFolder("/proc/self/fd/" + std::to_string(held)));
+  char full[4096];
+  std::size_t len = 0;
+  EXPECT_FALSE(DosFullName("log.txt", full, sizeof full, len)) << std::string(full, len);
+  ASSERT_TRUE(DosSetCurrentFolder(""));
+  close(held);
+  EXPECT_FALSE(Has("Gone (deleted)/log.txt"));
 }
 
 }  // namespace
