@@ -76,7 +76,8 @@ bool DosOpenExisting(DosFile& f, std::string_view name);
 // An existing regular file for reading and writing (a pipe or a device:
 // false), held for this program alone until
 // DosClose: a second DosOpenLocked of the same file, from any program,
-// waits for it (a few seconds at most, then false with busy set). The name
+// waits for it (a few seconds at most, then false with busy set); only a
+// program that may write the file can hold it up. The name
 // is checked to still lead to the locked file, so that a store that
 // replaced the file meanwhile is seen. For read-modify-write cycles that
 // must not lose each other's changes.
@@ -118,13 +119,14 @@ struct DosStoreRules {
 // of ours is left, not even after a crash or a kill (where the file system
 // can make a file without a name; elsewhere the names that killed stores
 // left are removed by the next store in that folder). Interrupt signals wait
-// until the store is over; a file size limit (SIGXFSZ) makes it fail rather
-// than end the program. A new file gets the name as given; a replaced one
+// while a step that could leave a name behind is under way (never long); a
+// file size limit (SIGXFSZ) makes it fail rather than end the program. A new file gets the name as given; a replaced one
 // keeps its name, permission bits and (where the user may give it) its
 // owner. A symbolic link in the last component is replaced by the file.
 // Unless the rules forbid it, an existing device or pipe (/dev/null,
-// /dev/stdout) is not replaced but written to; false when it takes less than
-// all of the data or a pipe has no reader.
+// /dev/stdout) is not replaced but written to, interrupt signals let through
+// (a stopped terminal may hold the write); false when it takes less than all
+// of the data or a pipe has no reader.
 bool DosStoreFile(std::string_view name, const void* data, std::size_t n, DosStoreRules rules = {});
 
 // How DosStoreNewFile ended.

@@ -6,7 +6,11 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -322,13 +326,93 @@ TEST_F(PfxLinux, AHeldDataFileIsReportedNotWaitedForEver) {
   Put("HELD.DAT", Detroit);
   const int fd = open(Path("HELD.DAT").c_str(), O_RDWR);
   ASSERT_GE(fd, 0);
-  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &whole), 0);  // as a run that writes it holds it
   const PfxResult r = RunPfxTool({"a", "held.dat", "201"});
   EXPECT_EQ(RunPfxTool({"p", "held.dat"}).status, 0);  // reading needs no lock
   close(fd);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "\nData File in use.\n\n\npfxtool: held.dat: locked by another program\n");
   EXPECT_EQ(Get("HELD.DAT"), Detroit);
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A terminal whose output is stopped (Ctrl+S) holds the text's write as
+// long as it likes: an interrupt, a termination or a hang-up still ends the run.
+TEST_F(PfxLinux, AStoppedTerminalHoldsOffNoSignal) {
+  Put("D.DAT", Detroit);
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string slave = ptsname(master);
+  const int keep = open(slave.c_str(), O_RDWR | O_NOCTTY);  // the terminal stays there meanwhile
+  ASSERT_GE(keep, 0);
+  ASSERT_EQ(write(master, "\x13", 1), 1);  // Ctrl+S
+  const std::string program = std::string(NUMTRAP_BUILD_DIR) + "/pfxtool";
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, 1);
+      dup2(null, 2);
+      execl(program.c_str(), program.c_str(), "t", "D.DAT", slave.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // writing to the terminal, and stuck there
+    const auto stuck = [&] {
+      const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
+      const std::size_t at = stat.rfind(')');
+      if (at == std::string::npos || at + 2 >= stat.size() || stat[at + 2] != 'S') return false;
+      std::error_code ec;
+      for (const auto& e : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
+        if (std::filesystem::read_symlink(e.path(), ec) == slave) return true;
+      return false;
+    };
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 2000 && !stuck(); ++i) usleep(1000);
+    EXPECT_TRUE(stuck()) << "never reached the write";
+    kill(pid, sig);
+    for (int i = 0; i < 2000 && !ended; ++i) {
+      ended = waitpid(pid, &status, WNOHANG) == pid;
+      if (!ended) usleep(1000);
+    }
+    if (!ended) {  // let it finish, then fail
+      ASSERT_EQ(write(master, "\x11", 1), 1);
+      waitpid(pid, &status, 0);
+      ASSERT_EQ(write(master, "\x13", 1), 1);
+    }
+    EXPECT_TRUE(ended) << "signal " << sig << " held off";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "signal " << sig << ", status " << status;
+  }
+  close(keep);
+  close(master);
+}
+
+// One who may only read the data file holds it up in no way: neither flock
+// nor a lock of a file opened for reading stops a run that writes it.
+TEST_F(PfxLinux, AReaderCannotHoldUpTheDataFile) {
+  Put("READ.DAT", Detroit);
+  const int fd = open(Path("READ.DAT").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  EXPECT_NE(fcntl(fd, F_OFD_SETLK, &whole), 0) << "a write lock needs the file open for writing";
+  const PfxResult added = RunPfxTool({"a", "read.dat", "201"});
+  const PfxResult removed = RunPfxTool({"r", "read.dat", "201"});
+  close(fd);
+  EXPECT_EQ(added.status, 0) << added.err;
+  EXPECT_EQ(removed.status, 0) << removed.err;
+  EXPECT_EQ(Get("READ.DAT"), Detroit);
 }
 
 }  // namespace

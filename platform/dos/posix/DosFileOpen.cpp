@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/dos/posix/DosFileShared.h"
+#include "platform/dos/posix/DosLocks.h"
 #include "platform/dos/DosNames.h"
 
 namespace dosfile {
@@ -131,19 +132,75 @@ bool CutAtEndMark(DosFile& f) {
   return FindEndMark(f) && (f.cutLength == 0 || ftruncate(f.handle, f.appendStart) == 0);
 }
 
+namespace {
+
 constexpr int LockTries = 2500;  // of 2 ms each
-bool LockFile(int fd) {
+int gLockFolder = -1;
+bool (*gLockWaitBreak)() = nullptr;
+
+// A write lock of the whole file on fd, waited for.
+bool WaitForLock(int fd) {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
   for (int i = 0; i < LockTries; ++i) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    if (fcntl(fd, F_OFD_SETLK, &whole) == 0) return true;
+    if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
+    if (gLockWaitBreak && gLockWaitBreak()) return false;
     Pause(2'000'000);
   }
   return false;
 }
 
+}  // namespace
+
+bool LockFile(int fd) { return WaitForLock(fd); }
+
+// The holder removes the lock file before it lets go: a lock taken on a file
+// removed meanwhile is no lock, and the name is opened again.
+bool LockAppend(int fd, AppendLock& lock) {
+  lock = AppendLock{};
+  if (gLockFolder < 0) return WaitForLock(fd);
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  std::snprintf(lock.name, sizeof lock.name, "append-%llx-%llx.lock",
+                static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const int held = openat(gLockFolder, lock.name, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (held < 0) return false;
+    if (!WaitForLock(held)) {
+      close(held);
+      return false;
+    }
+    struct stat mine, named;
+    if (fstat(held, &mine) == 0 && fstatat(gLockFolder, lock.name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        mine.st_dev == named.st_dev && mine.st_ino == named.st_ino) {
+      lock.fd = held;
+      lock.dir = gLockFolder;
+      return true;
+    }
+    close(held);
+  }
+  return false;
+}
+
+void UnlockAppend(AppendLock& lock) {
+  if (lock.fd < 0) return;
+  unlinkat(lock.dir, lock.name, 0);
+  close(lock.fd);
+  lock.fd = -1;
+}
+
 }  // namespace dosfile
 
 using namespace dosfile;
+
+void DosUseLockFolder(int dirFd) {
+  if (gLockFolder >= 0) close(gLockFolder);
+  gLockFolder = dirFd >= 0 ? fcntl(dirFd, F_DUPFD_CLOEXEC, 0) : -1;
+}
+
+void DosSetLockWaitBreak(bool (*broken)()) { gLockWaitBreak = broken; }
 
 bool DosOpenExisting(DosFile& f, std::string_view name) {
   return OpenAt(f, name, O_RDWR, Want::AnyButDirectory);

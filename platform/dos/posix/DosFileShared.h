@@ -43,7 +43,8 @@ inline bool IsLineEndByte(unsigned char b) { return b == '\r' || b == '\n'; }
 bool FindEndMark(DosFile& f);
 // The same, then cuts the file there, for DosUndoAppend to put back.
 bool CutAtEndMark(DosFile& f);
-// An exclusive lock on the open file, waited for a few seconds at most.
+// An exclusive lock on the file open for writing on fd (DosLocks.h), waited
+// for a few seconds at most, or until the wait break says so.
 bool LockFile(int fd);
 
 // Why a call failed, for DosSayWhy (DosWhy.cpp). A file call runs between
@@ -57,16 +58,30 @@ bool WhyEnd(bool ok);
 void WhyNow(int err);
 void ResetWhy();  // for the tests
 
-// Interrupt signals are held back while a store is under way, so that it
-// either completes or leaves the old file and no temporary one. A file size
-// limit, or a pipe with no reader, makes the store fail instead of ending
-// the program.
+// The lock of one append to the file open on fd: in the lock folder when one
+// is set, else on the file itself. Released by UnlockAppend (or the file's close).
+struct AppendLock {
+  int fd = -1;       // the lock file in the lock folder; -1: the file itself is locked
+  int dir = -1;
+  char name[64] = {};
+};
+bool LockAppend(int fd, AppendLock& lock);
+void UnlockAppend(AppendLock& lock);
+
+// Signals held back for a step that must not stop halfway. A file size
+// limit, or a pipe with no reader, makes the step fail instead of ending the
+// program; with interrupts, the interrupt signals wait until the step is
+// over, so that it either completes or leaves the old file and no temporary
+// one. Only steps that cannot wait for long hold interrupts back: a program
+// that waits for a lock, a pipe or a stopped terminal must still end on them.
 struct HeldSignals {
   sigset_t old;
-  HeldSignals() {
+  explicit HeldSignals(bool interrupts) {
     sigset_t held;
     sigemptyset(&held);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGXFSZ, SIGPIPE}) sigaddset(&held, s);
+    for (int s : {SIGXFSZ, SIGPIPE}) sigaddset(&held, s);
+    if (interrupts)
+      for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) sigaddset(&held, s);
     pthread_sigmask(SIG_BLOCK, &held, &old);
   }
   ~HeldSignals() {

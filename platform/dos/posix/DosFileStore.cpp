@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/dos/posix/DirectoryEntries.h"
 #include "platform/dos/DosConsole.h"
@@ -139,11 +140,17 @@ struct Temporary {
 // Writes the data into a new temporary beside the target and flushes it.
 // old: the file being replaced, whose owner and permission bits the new one
 // takes (the owner only where we may give it away, as root may).
-bool WriteTemporary(int dir, Temporary& t, const void* data, std::size_t n, const struct stat* old) {
+// A named temporary must not outlive a kill: interrupts are held from its
+// making on (held is emplaced then). A nameless one goes with the process.
+bool WriteTemporary(int dir, Temporary& t, const void* data, std::size_t n, const struct stat* old,
+                    std::optional<HeldSignals>& held) {
   t = Temporary{};
   if (gNameless) t.fd = openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   t.nameless = t.fd >= 0;
-  if (!t.nameless) t.fd = CreateNamedTemporary(dir, t.tmp);
+  if (!t.nameless) {
+    if (!held) held.emplace(true);
+    t.fd = CreateNamedTemporary(dir, t.tmp);
+  }
   if (t.fd < 0) return false;
   if (old && fchown(t.fd, old->st_uid, old->st_gid) != 0) {}  // not ours to give: keep ours
   bool ok = (!old || fchmod(t.fd, old->st_mode & 07777) == 0) && WriteAll(t.fd, data, n) && fsync(t.fd) == 0;
@@ -212,8 +219,9 @@ template <typename Place>
 auto Store(int dir, const void* data, std::size_t n, const struct stat* old, Place place,
            decltype(place(std::declval<Temporary&>())) failed) {
   RemoveStaleTemporaries(dir);
+  std::optional<HeldSignals> held;
   Temporary t;
-  if (!WriteTemporary(dir, t, data, n, old)) return failed;
+  if (!WriteTemporary(dir, t, data, n, old, held)) return failed;
   if (t.nameless) {
     // a system without /proc cannot link it in: the named way instead
     char self[64];
@@ -222,11 +230,12 @@ auto Store(int dir, const void* data, std::size_t n, const struct stat* old, Pla
       close(t.fd);
       const bool keep = gNameless;
       gNameless = false;
-      const bool ok = WriteTemporary(dir, t, data, n, old);
+      const bool ok = WriteTemporary(dir, t, data, n, old, held);
       gNameless = keep;
       if (!ok) return failed;
     }
   }
+  if (!held) held.emplace(true);  // placing it may give it a name for a moment
   return place(t);
 }
 
@@ -275,7 +284,7 @@ void DosUseNamelessTemporaries(bool use) { gNameless = use; }
 
 namespace {
 bool StoreFile(std::string_view name, const void* data, std::size_t n, DosStoreRules rules) {
-  HeldSignals held;
+  HeldSignals held(false);  // a device or pipe may take its time: it is written with interrupts let through
   DosPath path;
   if (!DosResolvePath(name, path)) return false;
   if (path.exists && !rules.regularOnly && IsStream(path.dirFd, path.entry)) {
@@ -302,7 +311,7 @@ bool DosStoreFile(std::string_view name, const void* data, std::size_t n, DosSto
 
 namespace {
 DosNewFile StoreNewFile(std::string_view name, const void* data, std::size_t n) {
-  HeldSignals held;
+  HeldSignals held(false);
   DosPath path;
   if (!DosResolvePath(name, path)) return DosNewFile::Failed;
   DosNewFile result = DosNewFile::Exists;
@@ -339,12 +348,19 @@ bool DosAppendTextLine(std::string_view name, std::string_view text) {
   static char line[LineMax * DosTextBytesMax + DosLineEndBytesMax];
   if (text.size() > LineMax) return false;
   const std::size_t n = DosTextToOutside(text, true, line);
-  HeldSignals held;
+  HeldSignals held(false);
   DosFile f;
   if (!OpenAt(f, name, O_RDWR | O_APPEND, Want::RegularFile)) return false;
-  // the lock keeps the end-mark rule and the line of one program together
-  bool ok = LockFile(f.handle) && FindEndMark(f);
-  if (ok) ok = f.cutLength ? LineOverMark(f, line, n) : LineAtEnd(f, line, n);
-  return DosClose(f) && ok;
+  // the lock keeps the end-mark rule and the line of one program together;
+  // interrupts wait only for the writing, not for the lock
+  AppendLock lock;
+  bool ok = LockAppend(f.handle, lock) && FindEndMark(f);
+  if (ok) {
+    HeldSignals writing(true);
+    ok = f.cutLength ? LineOverMark(f, line, n) : LineAtEnd(f, line, n);
+  }
+  ok = DosClose(f) && ok;
+  UnlockAppend(lock);
+  return ok;
 }
 

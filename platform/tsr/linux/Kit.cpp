@@ -14,6 +14,7 @@
 #include "platform/pc/model/Hooks.h"
 #include "platform/pc/Memory.h"
 #include "platform/pc/Video.h"
+#include "platform/dos/posix/DosLocks.h"
 #include "platform/tsr/linux/Activation.h"
 #include "platform/tsr/linux/HostState.h"
 #include "platform/tsr/linux/HotKeyHint.h"
@@ -139,6 +140,9 @@ std::int16_t KitInstall(std::uint16_t hotKeyScan, std::uint16_t shiftMask, std::
   // what the shell need not wait for comes after its fork
   InstallSignals();
   SetCrashCleanup(CrashCleanup);
+  // no other user can take the log's lock, and an ending signal ends its wait
+  DosUseLockFolder(Host.listener.dirFd);
+  DosSetLockWaitBreak(EndingSignalPending);
   Host.keyReporting = true;
   if (!Listen(Host.listener) || !TakeTerminal()) {
     kill(Host.child.pid, SIGHUP);

@@ -165,20 +165,36 @@ std::string Query(const char identifier[8]) { return "QUERY " + std::string(iden
 
 }  // namespace
 
-std::string RegistryDir(bool* fresh) {
-  if (fresh) *fresh = false;
+namespace {
+
+constexpr int Candidates = 3;
+
+// The usual folders, in the order they are tried (empty: none there).
+void CandidateDirs(std::string (&candidates)[Candidates]) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::string candidates[3];
   if (UsersOwnDir(runtime)) candidates[0] = std::string(runtime) + "/numtrap";
   candidates[1] = TempBase() + "/numtrap-" + std::to_string(geteuid());
   if (std::string cache = CacheDir(); !cache.empty()) candidates[2] = cache + "/numtrap";
-  for (const std::string& dir : candidates)
-    if (Usable(dir)) return dir;
-  // a folder of our own that nobody can have put in the way
+}
+
+// A folder of our own that nobody can have put in the way.
+std::string FreshDir() {
   std::string tmpl = TempBase() + "/numtrap-" + std::to_string(geteuid()) + "-XXXXXX";
   if (!RoomForSockets(tmpl) || !mkdtemp(tmpl.data())) return {};
-  if (fresh) *fresh = true;
   return tmpl;
+}
+
+}  // namespace
+
+std::string RegistryDir(bool* fresh) {
+  if (fresh) *fresh = false;
+  std::string candidates[Candidates];
+  CandidateDirs(candidates);
+  for (const std::string& dir : candidates)
+    if (Usable(dir)) return dir;
+  std::string dir = FreshDir();
+  if (fresh) *fresh = !dir.empty();
+  return dir;
 }
 
 Residency AskResidency(const char identifier[8], std::uint16_t& copyNumber) {
@@ -210,14 +226,15 @@ std::string LockPath(const std::string& dir, std::uint16_t n) {
   return dir + "/" + std::to_string(n) + ".lock";
 }
 
-// The lock that holds number n for this copy; -1 when a live copy has it.
+// The lock that holds number n for this copy; -1 when a live copy has it, -2
+// when no lock file can be made in the folder at all.
 // The holder removes the file at its end: a lock taken on a file that was
 // removed meanwhile is no lock, and the file is opened again.
 int TakeNumber(const std::string& dir, std::uint16_t n) {
   const std::string path = LockPath(dir, n);
   for (int tries = 0; tries < 8; ++tries) {
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    if (fd < 0) return -1;
+    if (fd < 0) return errno == EACCES || errno == EROFS || errno == ENOSPC || errno == EDQUOT ? -2 : -1;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
       close(fd);
       return -1;
@@ -309,12 +326,16 @@ void ReadClient(Client& c, const Listener& l, const char identifier[8], bool liv
 
 }  // namespace
 
-bool ReserveListener(Listener& l) {
-  bool fresh = false;
-  std::string dir = RegistryDir(&fresh);
-  if (dir.empty()) return false;
+namespace {
+
+// The lowest free number in dir; false when none can be had there (a folder
+// we may not write to, no inode left).
+bool ReserveIn(Listener& l, const std::string& dir, bool fresh) {
+  const int dirFd = open(dir.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dirFd < 0) return false;
   for (std::uint16_t n = 1; n <= MaxCopies; ++n) {
     int lock = TakeNumber(dir, n);
+    if (lock == -2) break;  // no lock file can be made here
     if (lock < 0) continue;
     if (!ClearNumber(dir, n)) {
       close(lock);
@@ -325,10 +346,27 @@ bool ReserveListener(Listener& l) {
     l.path = dir + "/" + std::to_string(n) + "-" + std::to_string(getpid()) + ".sock";
     l.copyNumber = n;
     l.lockFd = lock;
+    l.dirFd = dirFd;
     l.freshDir = fresh ? dir : std::string();
     return true;
   }
-  if (fresh) rmdir(dir.c_str());
+  close(dirFd);
+  return false;
+}
+
+}  // namespace
+
+// The usual folders in turn: one we cannot write to (read-only, out of
+// inodes) passes the turn to the next, and a fresh one of our own ends the list.
+bool ReserveListener(Listener& l) {
+  std::string candidates[Candidates];
+  CandidateDirs(candidates);
+  for (const std::string& dir : candidates)
+    if (Usable(dir) && ReserveIn(l, dir, false)) return true;
+  const std::string fresh = FreshDir();
+  if (fresh.empty()) return false;
+  if (ReserveIn(l, fresh, true)) return true;
+  rmdir(fresh.c_str());
   return false;
 }
 
@@ -365,6 +403,8 @@ void CloseListener(Listener& l) {
     close(l.lockFd);
   }
   l.lockFd = -1;
+  if (l.dirFd >= 0) close(l.dirFd);
+  l.dirFd = -1;
   if (!l.freshDir.empty()) rmdir(l.freshDir.c_str());
   l.freshDir.clear();
 }

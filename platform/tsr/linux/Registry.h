@@ -50,6 +50,7 @@ struct Listener {
   std::uint16_t copyNumber = 0;
   std::string path;
   int lockFd = -1;
+  int dirFd = -1;        // the folder, held open (the log's locks live there too)
   std::string freshDir;  // our own folder, removed with the socket
   Client clients[MaxClients];
 };

@@ -69,6 +69,14 @@ void HandledSet(sigset_t& set) {
 
 }  // namespace
 
+bool EndingSignalPending() {
+  sigset_t pending;
+  if (sigpending(&pending) != 0) return false;
+  for (int s = 1; s < NSIG; ++s)
+    if (Ending(s) && sigismember(&pending, s) == 1) return true;
+  return Signals.finish != 0;
+}
+
 void IgnoreFileSizeLimit() { signal(SIGXFSZ, SIG_IGN); }
 
 void BlockSignals() {

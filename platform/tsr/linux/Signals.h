@@ -18,6 +18,10 @@ struct SignalFlags {
 
 extern SignalFlags Signals;
 
+// A signal that ends the program is waiting (held back) to be taken: what
+// waits for something else (a lock) gives up for it.
+bool EndingSignalPending();
+
 // A file-size limit makes the write fail (EFBIG) instead of ending us.
 void IgnoreFileSizeLimit();
 

@@ -1,9 +1,15 @@
 // The number log under faults: deleted while resident, on a device that is
 // always full, on a filesystem that fills up in the middle of a line.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 #include "tests/e2e/faults/Pane.h"
 
@@ -125,6 +131,76 @@ TEST_F(LogFaults, FilesystemFullInTheMiddleOfALineLeavesTheLogWhole) {
       << "no refusal tone; log now " << FileSize(tiny + "/LIST.TXT") << " bytes\n" << pane->Dump();
   Close();
   EXPECT_EQ(ReadFile(tiny + "/LIST.TXT"), log) << "the log changed: " << FileSize(tiny + "/LIST.TXT") << " bytes";
+}
+
+// One who may only read the log (it is made 0644) holds flock and a read lock
+// on it: saves go on as ever, for the copies lock in their private folder.
+TEST_F(LogFaults, AReaderHoldingTheLogHoldsUpNoSave) {
+  Load();
+  ShowNumbers();
+  const int fd = open(Path("LIST.TXT").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  struct flock whole {};
+  whole.l_type = F_RDLCK;
+  whole.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &whole), 0);
+  const std::size_t before = LogLines().size();
+  PopUp();
+  LineSave();
+  // well within the lock's wait of five seconds, after which the line was lost
+  const bool saved = WaitUntil([&] { return LogLines().size() == before + 1; }, 2500);
+  close(fd);
+  EXPECT_TRUE(saved) << pane->Dump();
+  Close();
+}
+
+// SIGTERM while a save waits for the log's lock (another copy of ours holds
+// it): numtrap ends at once and gives the terminal back, not after the wait.
+TEST_F(LogFaults, TerminateDuringALockWaitEndsAtOnce) {
+  Load();
+  ShowNumbers();
+  const pid_t host = HostPid();
+  const std::string env = ReadFile("/proc/" + std::to_string(ShellPid()) + "/environ");
+  const std::size_t at = env.find("NUMTRAP_SOCKET=");
+  ASSERT_NE(at, std::string::npos);
+  const std::string socket = env.substr(at + 15, env.find('\0', at) - at - 15);
+  struct stat log;
+  ASSERT_EQ(stat(Path("LIST.TXT").c_str(), &log), 0);
+  char name[64];
+  std::snprintf(name, sizeof name, "append-%llx-%llx.lock", static_cast<unsigned long long>(log.st_dev),
+                static_cast<unsigned long long>(log.st_ino));
+  const std::string lockPath = socket.substr(0, socket.rfind('/')) + "/" + name;
+  const int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(lock, 0);
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(lock, F_OFD_SETLK, &whole), 0);
+  // and the lock on the log itself that copies once took
+  const int held = open(Path("LIST.TXT").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  PopUp();
+  LineSave();
+  // waiting: numtrap has the log open
+  const auto waits = [&] {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/" + std::to_string(host) + "/fd", ec))
+      if (std::filesystem::read_symlink(e.path(), ec) == Path("LIST.TXT")) return true;
+    return false;
+  };
+  ASSERT_TRUE(WaitUntil(waits, 4000)) << pane->Dump();
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(kill(host, SIGTERM), 0);
+  const bool ended = WaitUntil([&] { return FileSize(Path("EXIT")) > 0; }, 2000);
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  close(lock);
+  close(held);
+  ASSERT_TRUE(ended) << "still running after the SIGTERM";
+  std::printf("numtrap ended %lld ms after the SIGTERM\n", static_cast<long long>(ms));
+  EXPECT_EQ(ExitText(), "143\n") << ms << " ms";
+  EXPECT_TRUE(TerminalRestored());
 }
 
 }  // namespace
