@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -153,6 +154,41 @@ TEST_F(Registry, AFolderInTheWayOrTooLongFallsBackToAPrivateOne) {
     server.join();
     CloseListener(l);
   }
+}
+
+// The runtime folder's registry folder is there but nothing can be made in
+// it: the next folder of the list serves (no "TSR Init failed.").
+TEST_F(Registry, AFolderNothingCanBeMadeInPassesTheTurn) {
+  using testing_support::InChild;
+  // read-only: as an ordinary user, for root may write anywhere
+  const int readOnly = InChild(5000, [&] {
+    if (geteuid() == 0 &&
+        (chown(dir.c_str(), 65534, 65534) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      return 10;
+    if (mkdir((dir + "/numtrap").c_str(), 0500) != 0) return 11;
+    Listener l;
+    if (!OpenListener(l)) return 12;
+    const bool next = l.path.rfind(dir + "/numtrap-" + std::to_string(geteuid()) + "/", 0) == 0;
+    CloseListener(l);
+    return next ? 0 : 13;
+  });
+  EXPECT_EQ(readOnly, 0) << "read-only folder";
+  if (geteuid() != 0) GTEST_SKIP() << "a file system out of inodes needs root to mount";
+  const std::string full = dir + "/full";
+  ASSERT_EQ(mkdir(full.c_str(), 0700), 0);
+  // two inodes: its root and the registry folder
+  if (mount("tmpfs", full.c_str(), "tmpfs", 0, "nr_inodes=2,mode=0700") != 0) GTEST_SKIP() << "no tmpfs mount here";
+  const int noInodes = InChild(5000, [&] {
+    setenv("XDG_RUNTIME_DIR", full.c_str(), 1);
+    if (mkdir((full + "/numtrap").c_str(), 0700) != 0) return 11;
+    Listener l;
+    if (!OpenListener(l)) return 12;
+    const bool next = l.path.rfind(dir + "/numtrap-0/", 0) == 0;
+    CloseListener(l);
+    return next ? 0 : 13;
+  });
+  umount2(full.c_str(), MNT_DETACH);
+  EXPECT_EQ(noInodes, 0) << "no inode left";
 }
 
 TEST_F(Registry, CopiesGetTheLowestFreeNumberAndStaleSocketsAreReused) {
