@@ -1,5 +1,14 @@
 /* A tiny-model .COM: code, data and stack in one 64 KiB segment, the
-   program segment prefix below 0x100. The stack follows the zeroed data. */
+   program segment prefix below 0x100.
+
+   A resident program keeps only its first part: the resident code and
+   data, the zeroed data and the stack. The code and constants of its
+   start-up files (dos_program's STARTUP list, put in place of the file
+   pattern that matches nothing below) are linked after the stack, so that the
+   paragraphs kept end where the stack ends; in the file they follow the
+   resident image, and Start.S moves them up to their place before
+   anything runs. The link fails if resident code or data refers to
+   anything of the start-up part (NOCROSSREFS_TO). */
 OUTPUT_FORMAT(elf32-i386)
 ENTRY(_start)
 
@@ -9,11 +18,21 @@ SECTIONS
 {
   . = 0x100;
   __executable_start = .;
+  /* the processor check and the move of the start-up part: reaches both parts */
+  .entry : { KEEP(*(.text.start)) KEEP(*(.text.start.*)) }
+  /* Resident wherever they come from: inline functions, templates and
+     header constants (section groups), which resident code may use from
+     a start-up file's copy, and string literals (merged sections), which
+     such a constant may point into and the link check does not follow. */
   .text : {
-    KEEP(*(.text.start))
-    *(.text .text.*)
+    EXCLUDE_FILE(*.no-startup-part) *(.text .text.*)
+    INPUT_SECTION_FLAGS(SHF_GROUP) *(.text .text.*)
   }
-  .rodata : { *(.rodata .rodata.*) }
+  .rodata : {
+    EXCLUDE_FILE(*.no-startup-part) *(.rodata .rodata.*)
+    INPUT_SECTION_FLAGS(SHF_GROUP) *(.rodata .rodata.*)
+    INPUT_SECTION_FLAGS(SHF_MERGE) *(.rodata .rodata.*)
+  }
   .init_array : {
     __init_array_start = .;
     KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*)))
@@ -21,7 +40,7 @@ SECTIONS
     __init_array_end = .;
   }
   .data : { *(.data .data.*) }
-  __image_end = .;
+  __resident_image_end = .;
   .bss (NOLOAD) : {
     __bss_start = .;
     *(.bss .bss.*) *(COMMON)
@@ -31,9 +50,23 @@ SECTIONS
   end = .;
   . += STACK_BYTES;
   __stack_top = .;
-  __memory_paragraphs = (__stack_top + 15) / 16;  /* from the PSP: what the program needs */
+  __resident_end = .;  /* what a resident program keeps, from its PSP */
+  .startup : AT(__resident_image_end) {
+    __startup_start = .;
+    *(.text .text.*)
+    *(.rodata .rodata.*)
+    __startup_end = .;
+  }
+  __startup_load = LOADADDR(.startup);
+  __startup_bytes = __startup_end - __startup_start;
+  __startup_last = __startup_end - 1;             /* Start.S moves it from its end */
+  __startup_load_last = __startup_load + __startup_bytes - 1;
+  __image_end = __startup_load + __startup_bytes;
+  __memory_paragraphs = (__startup_end + 15) / 16;  /* from the PSP: what the program needs */
   /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.gnu*) }
 }
 
+NOCROSSREFS_TO(.startup .text .rodata .data)
+
 ASSERT(__image_end <= 0x10000, "the program image does not fit in 64 KiB")
-ASSERT(__stack_top <= 0xFFF0, "the program and its stack do not fit in 64 KiB")
+ASSERT(__startup_end <= 0xFFF0, "the program and its stack do not fit in 64 KiB")

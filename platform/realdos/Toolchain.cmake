@@ -1,6 +1,8 @@
 # 16-bit DOS .COM programs with the host's g++: -m16 code runs in real mode
 # on a 386 or later. Nothing of the host's C or C++ library is linked; the
-# header-only parts of libstdc++ need g++-multilib's 32-bit headers.
+# header-only parts of libstdc++ need g++-multilib's 32-bit headers. Size
+# before speed: -Oz, no frame pointer, data aligned as the ABI asks and no
+# more (a resident program keeps every byte).
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
 set(CMAKE_C_COMPILER gcc)
@@ -8,13 +10,14 @@ set(CMAKE_CXX_COMPILER g++)
 set(CMAKE_ASM_COMPILER gcc)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
-set(_dos_flags "-m16 -march=i386 -Os -ffreestanding -fno-pic -fno-pie -fno-stack-protector \
+set(_dos_flags "-m16 -march=i386 -Oz -fomit-frame-pointer -malign-data=abi -ffreestanding -fno-pic -fno-pie -fno-stack-protector \
 -fno-asynchronous-unwind-tables -mno-red-zone -mpreferred-stack-boundary=2 -mregparm=3 \
 -ffunction-sections -fdata-sections -fno-builtin-printf")
 set(CMAKE_C_FLAGS_INIT "${_dos_flags}")
 set(CMAKE_CXX_FLAGS_INIT "${_dos_flags} -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-use-cxa-atexit")
 set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386")
 
-# ld links the image at 0x100; objcopy makes the .COM (see DosProgram.cmake).
+# ld links the image at 0x100 with the program's script (Com.ld, by
+# dos_program in CMakeLists.txt); objcopy makes the .COM.
 set(CMAKE_CXX_LINK_EXECUTABLE
-    "ld -m elf_i386 -nostdlib --gc-sections -T ${CMAKE_CURRENT_LIST_DIR}/Com.ld -Map <TARGET>.map --no-warn-rwx-segments -o <TARGET> <OBJECTS> --start-group <LINK_LIBRARIES> --end-group")
+    "ld -m elf_i386 -nostdlib --gc-sections <LINK_FLAGS> -Map <TARGET>.map --no-warn-rwx-segments -o <TARGET> <OBJECTS> --start-group <LINK_LIBRARIES> --end-group")

@@ -1,84 +1,11 @@
-// The kit's operations as NUMTRAP calls them, on a real DOS machine.
-#include "platform/tsr/Kit.h"
-
+// The kit's resident operations: the vectors it takes over, the unload
+// request and the removal.
 #include "platform/realdos/dos/Dos.h"
 #include "platform/realdos/kit/KitState.h"
+#include "platform/tsr/Kit.h"
 
 using namespace realdos;
 using namespace realdos::kit;
-
-namespace {
-
-void Nothing() {}
-void NoNotice(bool) {}
-
-constexpr std::uint16_t ParagraphBytes = 16;
-
-}  // namespace
-
-extern "C" char __image_end[];
-
-void KitStartup() {
-  State& k = Kit();
-  k = State{};
-  for (KitRoutine& slot : k.slots) slot = Nothing;
-  k.notice = NoNotice;
-  KitLive = 0;
-  KitPending = 0;
-  KitActive = 0;
-  KitDiskBusy = 0;
-  IntRegs r;
-  r.eax = 0x3400;  // InDOS at ES:BX
-  Dos(r);
-  k.inDosSeg = r.es;
-  k.inDosOff = std::uint16_t(r.ebx);
-  // DOS 3.1 and later keep the critical-error flag just before InDOS, 3.0 just after
-  IntRegs v;
-  v.eax = 0x3000;
-  Dos(v);
-  const bool dos30 = (v.eax & 0xFFFF) == 0x0003;  // AL 3, AH 0
-  k.criticalOff = std::uint16_t(dos30 ? k.inDosOff + 1 : k.inDosOff - 1);
-}
-
-// Every resident copy answers for itself and passes the call on, keeping
-// in CX the highest copy number it has seen.
-std::int16_t KitCheckResident(const char identifier[8], std::uint16_t& copyNumber) {
-  State& k = Kit();
-  for (unsigned i = 0; i < sizeof k.identifier; ++i) k.identifier[i] = identifier[i];
-  IntRegs r;
-  r.eax = Multiplex;
-  r.ebx = AskResident;
-  r.ecx = 0;
-  r.edi = std::uint32_t(reinterpret_cast<std::uintptr_t>(k.identifier));
-  Intr(0x2F, r);
-  if ((r.eax & 0xFFFF) == 0xFFFF) {
-    copyNumber = std::uint16_t(r.ecx);
-    return -1;
-  }
-  copyNumber = k.copyNumber = std::uint16_t(r.ecx + 1);
-  return 0;
-}
-
-std::uint16_t KitSetRoutine(KitRoutine routine, std::uint16_t code) {
-  if (code >= SlotCount || routine == nullptr) return 0;
-  Kit().slots[code] = routine;
-  return 1;
-}
-
-std::uint16_t KitSetNoticeRoutine(KitNoticeRoutine routine, std::uint16_t code) {
-  if (code != KitSlotNotice || routine == nullptr) return 0;
-  Kit().notice = routine;
-  return 1;
-}
-
-// A nil pop-up stack: the stack as deep as it is now, a little below this
-// frame, which the program never comes back to once resident.
-void KitSetStacks(void* popupStack, void*) {
-  std::uint32_t here;
-  asm volatile("movl %%esp, %0" : "=r"(here));
-  Kit().popupStack = popupStack ? std::uint32_t(reinterpret_cast<std::uintptr_t>(popupStack))
-                                : (here - 64) & ~3u;
-}
 
 namespace {
 
@@ -101,47 +28,17 @@ constexpr std::uint8_t KeyboardVector = 0x09;
 // out the next byte on the second read).
 bool Hooked(const Hook& h) { return h.vector != KeyboardVector || !Kit().keyIntercept; }
 
-// INT 15h AH=C0h: feature byte 1 (offset 5 of the table), bit 4 says that
-// INT 09h calls INT 15h AH=4Fh.
-bool BiosCallsIntercept() {
-  IntRegs r;
-  r.eax = 0xC000;
-  Intr(0x15, r);
-  if ((r.flags & CarryFlag) || Hi(r.eax) != 0) return false;
-  return (FarByte(r.es, std::uint16_t(r.ebx + 5)) & 0x10) != 0;
-}
-
-bool DosVersionAtLeast3() {
-  IntRegs r;
-  r.eax = 0x3000;
-  Dos(r);
-  return (r.eax & 0xFF) >= 3;
-}
-
 }  // namespace
 
-std::int16_t KitInstall(std::uint16_t hotKeyScan, std::uint16_t shiftMask, std::uint16_t flags,
-                        std::uint16_t paragraphs) {
-  State& k = Kit();
-  const std::uint32_t image = std::uint32_t(reinterpret_cast<std::uintptr_t>(__image_end));
-  if (k.copyNumber == 0 || !DosVersionAtLeast3() || std::uint32_t(paragraphs) * ParagraphBytes < image)
-    return -1;
-  KitHotScan = std::uint8_t(hotKeyScan);
-  KitHotShift = std::uint8_t(shiftMask & 0x0F);
-  k.flags = flags;
-  k.keyIntercept = BiosCallsIntercept();
+// The slots' routines until they are set: resident, as the slots are.
+void realdos::kit::NoRoutine() {}
+void realdos::kit::NoNotice(bool) {}
+
+void realdos::kit::TakeVectors() {
   for (const Hook& h : hooks)
     if (Hooked(h)) *h.old = GetVector(h.vector);
   for (const Hook& h : hooks)
     if (Hooked(h)) SetVector(h.vector, FarPointerTo(h.entry));
-  k.installed = true;
-  KitLive = 1;
-  k.notice(false);
-  IntRegs r;
-  r.eax = 0x3100;  // stay resident, exit code 0
-  r.edx = paragraphs;
-  Dos(r);
-  return -1;  // DOS refused
 }
 
 std::uint16_t KitRequestUnload(std::uint16_t copyNumber) {

@@ -71,6 +71,12 @@ void SetVector(std::uint8_t n, std::uint32_t farPtr);
 std::uint32_t FarPointerTo(void (*entry)());
 
 bool DosIsFree(std::uint8_t inDosAllowed);
+// What the slots hold until they are set.
+void NoRoutine();
+void NoNotice(bool);
+// The vectors the kit takes over, their old values kept (INT 09h only
+// where the BIOS does not call the keyboard intercept).
+void TakeVectors();
 void Activate();
 // Restores the vectors and frees the copy's memory when every vector is
 // still ours; false when another program has taken one over.

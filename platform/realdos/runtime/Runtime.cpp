@@ -1,6 +1,6 @@
 // The few functions a freestanding C++ program still needs: the memory and
-// string functions the compiler calls, what header-only libstdc++ refers
-// to, and the start-up that runs constructors and main.
+// string functions the compiler calls and what header-only libstdc++
+// refers to (the start-up is RuntimeStart.cpp).
 #include <cstddef>
 #include <cstdint>
 
@@ -60,18 +60,6 @@ int __popcountsi2(unsigned v) {
 void* __dso_handle = nullptr;
 int __cxa_atexit(void (*)(void*), void*, void*) { return 0; }
 void __cxa_pure_virtual() { DosExit(255); }
-
-int main(int argc, char** argv);
-
-using Constructor = void (*)();
-extern Constructor __init_array_start[];
-extern Constructor __init_array_end[];
-
-[[noreturn]] void RuntimeStart() {
-  for (Constructor* c = __init_array_start; c != __init_array_end; ++c) (*c)();
-  // DOS gives a command tail, not argv; platform/realdos reads it from the PSP.
-  DosExit(main(0, nullptr));
-}
 
 }  // extern "C"
 

@@ -1,0 +1,118 @@
+// The kit's start-up operations: its reset, the resident check, the
+// routine slots and stacks, and the installation. They run before the
+// program is resident and belong to the start-up part that it gives back.
+#include "platform/realdos/dos/Dos.h"
+#include "platform/realdos/kit/KitState.h"
+#include "platform/tsr/Kit.h"
+
+using namespace realdos;
+using namespace realdos::kit;
+
+namespace {
+
+constexpr std::uint16_t ParagraphBytes = 16;
+
+// INT 15h AH=C0h: feature byte 1 (offset 5 of the table), bit 4 says that
+// INT 09h calls INT 15h AH=4Fh.
+bool BiosCallsIntercept() {
+  IntRegs r;
+  r.eax = 0xC000;
+  Intr(0x15, r);
+  if ((r.flags & CarryFlag) || Hi(r.eax) != 0) return false;
+  return (FarByte(r.es, std::uint16_t(r.ebx + 5)) & 0x10) != 0;
+}
+
+bool DosVersionAtLeast3() {
+  IntRegs r;
+  r.eax = 0x3000;
+  Dos(r);
+  return (r.eax & 0xFF) >= 3;
+}
+
+}  // namespace
+
+// The end of what a resident program keeps (Com.ld).
+extern "C" char __resident_end[];
+
+void KitStartup() {
+  State& k = Kit();
+  k = State{};
+  for (KitRoutine& slot : k.slots) slot = NoRoutine;
+  k.notice = NoNotice;
+  KitLive = 0;
+  KitPending = 0;
+  KitActive = 0;
+  KitDiskBusy = 0;
+  IntRegs r;
+  r.eax = 0x3400;  // InDOS at ES:BX
+  Dos(r);
+  k.inDosSeg = r.es;
+  k.inDosOff = std::uint16_t(r.ebx);
+  // DOS 3.1 and later keep the critical-error flag just before InDOS, 3.0 just after
+  IntRegs v;
+  v.eax = 0x3000;
+  Dos(v);
+  const bool dos30 = (v.eax & 0xFFFF) == 0x0003;  // AL 3, AH 0
+  k.criticalOff = std::uint16_t(dos30 ? k.inDosOff + 1 : k.inDosOff - 1);
+}
+
+// Every resident copy answers for itself and passes the call on, keeping
+// in CX the highest copy number it has seen.
+std::int16_t KitCheckResident(const char identifier[8], std::uint16_t& copyNumber) {
+  State& k = Kit();
+  for (unsigned i = 0; i < sizeof k.identifier; ++i) k.identifier[i] = identifier[i];
+  IntRegs r;
+  r.eax = Multiplex;
+  r.ebx = AskResident;
+  r.ecx = 0;
+  r.edi = std::uint32_t(reinterpret_cast<std::uintptr_t>(k.identifier));
+  Intr(0x2F, r);
+  if ((r.eax & 0xFFFF) == 0xFFFF) {
+    copyNumber = std::uint16_t(r.ecx);
+    return -1;
+  }
+  copyNumber = k.copyNumber = std::uint16_t(r.ecx + 1);
+  return 0;
+}
+
+std::uint16_t KitSetRoutine(KitRoutine routine, std::uint16_t code) {
+  if (code >= SlotCount || routine == nullptr) return 0;
+  Kit().slots[code] = routine;
+  return 1;
+}
+
+std::uint16_t KitSetNoticeRoutine(KitNoticeRoutine routine, std::uint16_t code) {
+  if (code != KitSlotNotice || routine == nullptr) return 0;
+  Kit().notice = routine;
+  return 1;
+}
+
+// A nil pop-up stack: the stack as deep as it is now, a little below this
+// frame, which the program never comes back to once resident.
+void KitSetStacks(void* popupStack, void*) {
+  std::uint32_t here;
+  asm volatile("movl %%esp, %0" : "=r"(here));
+  Kit().popupStack = popupStack ? std::uint32_t(reinterpret_cast<std::uintptr_t>(popupStack))
+                                : (here - 64) & ~3u;
+}
+
+std::int16_t KitInstall(std::uint16_t hotKeyScan, std::uint16_t shiftMask, std::uint16_t flags,
+                        std::uint16_t paragraphs) {
+  State& k = Kit();
+  const std::uint32_t kept = std::uint32_t(reinterpret_cast<std::uintptr_t>(__resident_end));
+  if (k.copyNumber == 0 || !DosVersionAtLeast3() || std::uint32_t(paragraphs) * ParagraphBytes < kept)
+    return -1;
+  KitHotScan = std::uint8_t(hotKeyScan);
+  KitHotShift = std::uint8_t(shiftMask & 0x0F);
+  k.flags = flags;
+  k.keyIntercept = BiosCallsIntercept();
+  TakeVectors();
+  k.installed = true;
+  KitLive = 1;
+  k.notice(false);
+  IntRegs r;
+  r.eax = 0x3100;  // stay resident, exit code 0
+  r.edx = paragraphs;
+  Dos(r);
+  return -1;  // DOS refused
+}
