@@ -27,6 +27,10 @@ std::string Held;
 // and a terminal that keeps up touches only the first pages of it.
 constexpr std::size_t RingBytes = 256 * 1024;
 char RingStore[RingBytes];
+// The child's output fills at most this much of it: the hot key's bar waits
+// behind no more than that (a quarter of it at 40 MB/s: 1.6 ms), and the
+// rest takes a whole repaint of ours without the overflow.
+constexpr std::size_t ChildLimit = 64 * 1024;
 // The child is read only while a whole pty read (a page at most) fits.
 constexpr std::size_t MinChildRoom = 4096;
 // After a signal, what the terminal has not taken by then is not waited for.
@@ -113,11 +117,12 @@ void FlushTerminal() {
 
 bool TerminalQueued() { return Ring().used > 0 || !OverflowEmpty(); }
 
-bool TerminalBacklogged() { return !OverflowEmpty() || Ring().Free() < MinChildRoom; }
+bool TerminalBacklogged() { return !OverflowEmpty() || Ring().used + MinChildRoom > ChildLimit; }
 
 std::size_t ChildRoom(char*& at) {
   if (TerminalBacklogged()) return 0;
-  return Ring().Room(at);
+  const std::size_t room = Ring().Room(at), limit = ChildLimit - Ring().used;
+  return room < limit ? room : limit;
 }
 
 void QueueChildBytes(std::size_t n) {
