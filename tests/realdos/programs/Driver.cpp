@@ -151,9 +151,12 @@ void Hot(bool viaIdle) {
   IntRegs dos;
   dos.eax = 0x3400;
   Intr(0x21, dos);
-  if (viaIdle) SetFarByte(dos.es, std::uint16_t(dos.ebx), 1);
+  // DOS busy while the key is pressed and logged, so that the pop-up (and
+  // its own log lines) can only come after this one
+  SetFarByte(dos.es, std::uint16_t(dos.ebx), 1);
   const bool taken = PressHotKey();
   Log(taken ? "HOT taken" : "HOT passed");
+  if (!viaIdle) SetFarByte(dos.es, std::uint16_t(dos.ebx), 0);
   if (taken && viaIdle) {
     SleepTicks(3);
     Log(Status() == 1 ? "PENDING while InDOS" : "NOT PENDING while InDOS");
