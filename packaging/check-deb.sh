@@ -9,6 +9,9 @@ src=$(cd "$2" && pwd)
 work=$(mktemp -d)
 sock="pkg$$"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=../tests/support/programs.sh
+source "$src/tests/support/programs.sh"
+need lintian dpkg-shlibdeps groff tmux
 
 # the ordinary user: nobody when we are root, else ourselves
 if [ "$(id -u)" -eq 0 ]; then

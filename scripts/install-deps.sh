@@ -15,7 +15,8 @@ set -euo pipefail
 build=(cmake:cmake g++:g++ make:make gzip:gzip)
 test=(libgtest-dev libgmock-dev tmux:tmux less:less vim:vim procps:ps
       dpkg-dev:dpkg-shlibdeps groff-base:groff lintian:lintian bash-completion
-      screen:screen)
+      screen:screen
+      xvfb:Xvfb xterm:xterm xdotool:xdotool)
 # the DOS build, its DOSBox tests and its FreeDOS tier in QEMU (make dos;
 # make test runs them): g++ -m16 needs the 32-bit headers of g++-multilib;
 # mtools puts files on the boot floppy and takes them off; objdump checks

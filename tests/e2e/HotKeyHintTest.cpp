@@ -1,6 +1,7 @@
 // The line after the banner where Ctrl+Shift+A cannot arrive: tmux without
 // extended keys, GNU screen, a terminal that does not report the key.
 #include "tests/e2e/Fixture.h"
+#include "tests/support/Programs.h"
 
 namespace e2e {
 namespace {
@@ -68,6 +69,7 @@ TEST_F(HotKeyHint, TmuxEscapeTimeAboveTheLimitIsNamed) {
 }
 
 TEST_F(HotKeyHint, GnuScreen) {
+  ASSERT_FALSE(support::FindProgram("screen").empty());
   // screen of its own: no user settings, no start-up message, and it ends
   // with its window instead of detaching when tmux goes.
   ws.Write("screenrc", "startup_message off\nautodetach off\n");

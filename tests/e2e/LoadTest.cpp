@@ -2,6 +2,7 @@
 #include <signal.h>
 
 #include "tests/e2e/Fixture.h"
+#include "tests/support/Programs.h"
 
 namespace e2e {
 
@@ -109,7 +110,7 @@ TEST_F(NumtrapExit, TerminateWithTheBarUpTakesTheBarAway) {
   ShowNumbers();
   std::string shellPid = ws.Read("shellpid");
   shellPid.pop_back();
-  int host = std::atoi(RunProgram({"ps", "-o", "ppid=", "-p", shellPid}).c_str());
+  int host = std::atoi(RunProgram({support::FindProgram("ps"), "-o", "ppid=", "-p", shellPid}).c_str());
   ASSERT_GT(host, 1);
   PopUp();
   RunProgram({"kill", "-TERM", std::to_string(host)});
@@ -153,7 +154,7 @@ TEST_F(NumtrapExit, TerminateAndHangUpRestoreTheTerminal) {
     // the host is the parent of the shell
     std::string shellPid = ws.Read("shellpid");
     shellPid.pop_back();
-    int host = std::atoi(RunProgram({"ps", "-o", "ppid=", "-p", shellPid}).c_str());
+    int host = std::atoi(RunProgram({support::FindProgram("ps"), "-o", "ppid=", "-p", shellPid}).c_str());
     ASSERT_GT(host, 1);
     RunProgram({"kill", std::string("-") + sig, std::to_string(host)});
     ASSERT_TRUE(Finished()) << tm->Dump();

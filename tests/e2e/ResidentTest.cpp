@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "tests/e2e/Fixture.h"
+#include "tests/support/Programs.h"
 
 namespace e2e {
 
@@ -109,6 +110,7 @@ TEST_F(Numtrap, FiftyRowsPutTheBarOnRowFifty) {
 
 TEST_F(Numtrap, BarOverLess) {
   Load();
+  ASSERT_FALSE(support::FindProgram("less").empty());
   Shell("less SCREEN.TXT");
   ASSERT_TRUE(tm->WaitFor("Hamtramck Underground")) << tm->Dump();
   ASSERT_TRUE(tm->WaitFor("(END)")) << tm->Dump();
@@ -124,6 +126,7 @@ TEST_F(Numtrap, BarOverLess) {
 
 TEST_F(Numtrap, BarOverVim) {
   Load();
+  ASSERT_FALSE(support::FindProgram("vim").empty());
   Shell("vim -u NONE -i NONE -n SCREEN.TXT");
   ASSERT_TRUE(tm->WaitFor("Hamtramck Underground")) << tm->Dump();
   ASSERT_TRUE(tm->WaitFor("\"SCREEN.TXT\"")) << tm->Dump();

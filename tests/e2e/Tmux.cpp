@@ -1,5 +1,7 @@
 #include "tests/e2e/Tmux.h"
 
+#include "tests/support/Programs.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -123,6 +125,7 @@ void Workspace::Write(const std::string& name, const std::string& text) const {
 
 Tmux::Tmux(int rows, int cols, bool extendedKeys, const std::string& moreConf)
     : socket_(Unique("tmux")), rows_(rows), cols_(cols) {
+  support::FindProgram("tmux");
   conf_ = "/tmp/" + socket_ + ".conf";
   WriteFile(conf_, std::string("set -g status off\nset -g remain-on-exit on\nset -s escape-time 0\n"
                                "set -g default-terminal screen\nset -g history-limit 100\n") +

@@ -1,5 +1,7 @@
 #include "tests/realdos/DosBox.h"
 
+#include "tests/support/Programs.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +16,6 @@ namespace {
 
 constexpr int RunSeconds = 40;
 
-bool DosBoxInstalled() { return access("/usr/bin/dosbox", X_OK) == 0; }
-
 std::string Conf(const fs::path& drive, const std::string& machine) {
   return "[sdl]\noutput=surface\n[dosbox]\nmachine=" + machine +
          "\nmemsize=4\n[render]\nframeskip=0\n[cpu]\ncore=normal\ncycles=max\n"
@@ -28,8 +28,7 @@ std::string Conf(const fs::path& drive, const std::string& machine) {
 }  // namespace
 
 void DosBoxTest::SetUp() {
-  if (!DosBoxInstalled())
-    GTEST_SKIP() << "DOSBox is not installed (scripts/install-deps.sh brings it): DOS tests skipped";
+  ASSERT_FALSE(support::FindProgram("dosbox").empty());
   if (!fs::exists(fs::path(NUMTRAP_DOS_DIR) / "NUMTRAP.COM"))
     GTEST_SKIP() << "no DOS build in " NUMTRAP_DOS_DIR " (g++-multilib missing): DOS tests skipped";
   char templ[] = "/tmp/numtrap-dos-XXXXXX";
@@ -73,6 +72,8 @@ bool DosBoxTest::Run(const std::string& batch, const std::string& machine) {
     std::ofstream conf(root_ / "dosbox.conf");
     conf << Conf(drive_, machine);
   }
+  const std::string dosbox = support::FindProgram("dosbox");
+  if (dosbox.empty()) return false;
   const pid_t pid = fork();
   if (pid == 0) {
     setenv("HOME", (root_ / "home").c_str(), 1);
@@ -82,7 +83,7 @@ bool DosBoxTest::Run(const std::string& batch, const std::string& machine) {
     const std::string seconds = std::to_string(RunSeconds);
     freopen("/dev/null", "w", stdout);
     freopen((root_ / "dosbox.err").c_str(), "w", stderr);
-    execl("/usr/bin/timeout", "timeout", "-k", "5", seconds.c_str(), "/usr/bin/dosbox", "-conf",
+    execl("/usr/bin/timeout", "timeout", "-k", "5", seconds.c_str(), dosbox.c_str(), "-conf",
           conf.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }

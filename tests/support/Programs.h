@@ -16,7 +16,7 @@
 #error "the test folder's CMakeLists defines NUMTRAP_SOURCE_DIR"
 #endif
 
-namespace e2e {
+namespace support {
 
 struct ProgramEntry {
   std::string package, group;  // empty when the list does not hold the program
@@ -51,4 +51,4 @@ inline std::string FindProgram(const std::string& name) {
   return {};
 }
 
-}  // namespace e2e
+}  // namespace support

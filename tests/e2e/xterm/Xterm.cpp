@@ -135,7 +135,7 @@ std::string First(const std::string& lines) { return lines.substr(0, lines.find(
 }  // namespace
 
 XServer::XServer() {
-  const std::string xvfb = FindProgram("Xvfb");
+  const std::string xvfb = support::FindProgram("Xvfb");
   dir_ = MakeDir("xvfb");
   if (xvfb.empty() || dir_.empty()) return;
   int fds[2];
@@ -187,9 +187,9 @@ std::string PixelDifference(const std::vector<std::uint8_t>& a, const std::vecto
 Xterm::Xterm(const XServer& x, const std::string& dir, const std::string& command,
              const std::vector<std::string>& resources)
     : x_(x) {
-  const std::string xterm = FindProgram("xterm");
+  const std::string xterm = support::FindProgram("xterm");
   const std::string printDir = MakeDir("xterm-print");
-  if (!x.Up() || xterm.empty() || FindProgram("xdotool").empty() || printDir.empty()) return;
+  if (!x.Up() || xterm.empty() || support::FindProgram("xdotool").empty() || printDir.empty()) return;
   printPrefix_ = printDir + "/screen";
   std::vector<std::string> argv = {
       xterm, "-fn", "fixed", "-geometry", "80x25+0+0",

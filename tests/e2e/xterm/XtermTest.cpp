@@ -65,7 +65,7 @@ class RealXterm : public ::testing::Test {
   }
 
   void StartInTmux(const std::string& conf, const std::vector<std::string>& resources = {}) {
-    ASSERT_FALSE(FindProgram("tmux").empty());
+    ASSERT_FALSE(support::FindProgram("tmux").empty());
     ws.Write("tmux.conf", conf);
     tmux = true;
     Start("TMUX_TMPDIR=" + ws.Dir() + " tmux -L tier -f " + ws.Path("tmux.conf") + " new-session \"" +
@@ -124,8 +124,8 @@ TEST_F(RealXterm, BothHotKeysOpenTheBarAndEscGivesEveryPixelBack) {
 
 TEST_F(RealXterm, ScreenOfVimAndLessGivenBackPixelForPixel) {
   Start(Numtrap());
-  ASSERT_FALSE(FindProgram("vim").empty());
-  ASSERT_FALSE(FindProgram("less").empty());
+  ASSERT_FALSE(support::FindProgram("vim").empty());
+  ASSERT_FALSE(support::FindProgram("less").empty());
   struct Program {
     const char *command, *shows, *quit;
   } programs[] = {
@@ -176,7 +176,7 @@ TEST_F(RealXterm, TmuxAsItComesNamesCtrlBackslashAndTheEscapeTime) {
 }
 
 TEST_F(RealXterm, GnuScreenNamesCtrlBackslashWhichOpensTheBar) {
-  ASSERT_FALSE(FindProgram("screen").empty());
+  ASSERT_FALSE(support::FindProgram("screen").empty());
   ws.Write("screenrc", "startup_message off\nautodetach off\n");
   Start("mkdir -m 700 -p .screen && SCREENDIR=" + ws.Dir() + "/.screen screen -c " + ws.Path("screenrc") +
         " " + Numtrap());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "termmodel/ScreenModel.h"
+#include "tests/support/Programs.h"
 
 namespace termmodel {
 namespace {
@@ -52,6 +53,7 @@ std::string Quote(const std::string& s) {
 class Tmux {
  public:
   Tmux() : sock_("term-model-diff-" + std::to_string(getpid())) {
+    support::FindProgram("tmux");
     Run(Cmd("new-session -d -s keep -x 20 -y 5 'exec sleep 100000'"));
   }
   ~Tmux() { Run(Cmd("kill-server") + " 2>/dev/null"); }
