@@ -41,7 +41,7 @@ test-asan:
 demo:
 	@$(DEPS) build
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DNUMTRAP_TESTS=AUTO -DNUMTRAP_BENCH=AUTO >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target numtrap pfxtool numtrap_dat sample_local_dat
+	@cmake --build $(BUILD) -j $(JOBS) --target numtrap pfxtool numtrap_dat sample_local_dat numtrap-hotkey
 	@scripts/demo.sh $(BUILD)
 
 bench:

@@ -11,8 +11,25 @@ mkdir -p "$demo"
 # the shipped files are refreshed, the user's log never touched
 cp "$build/NUMTRAP.DAT" "$build/DETROIT.DAT" "$src/data/SCREEN.TXT" "$demo/"
 
-# The shell NUMTRAP starts: it shows the sample screen and the hot keys, then
-# becomes the user's own shell.
+# The hot key that works here, decided as NUMTRAP decides it at load (its
+# first line), then NUMTRAP's own hint lines, if any, which the sample
+# screen would clear away.
+if [ -t 0 ] && [ -t 1 ]; then
+  hotkey=$("$build/numtrap-hotkey")
+else
+  hotkey="Ctrl+\\"
+fi
+key=${hotkey%%$'\n'*}
+hints=""
+[ "$hotkey" = "$key" ] || hints=${hotkey#*$'\n'}
+if [ "$key" = "Ctrl+Shift+A" ]; then
+  keys="Ctrl+Shift+A (or Ctrl+\\)"
+else
+  keys=$key
+fi
+
+# The shell NUMTRAP starts: it shows the sample screen, the hot key that
+# works here and NUMTRAP's hint lines, then becomes the user's own shell.
 cat >"$demo/demo-shell" <<'SHELL'
 #!/bin/sh
 SHELL="${NUMTRAP_DEMO_SHELL:-/bin/sh}"
@@ -20,9 +37,10 @@ export SHELL
 unset NUMTRAP_DEMO_SHELL
 clear
 cat SCREEN.TXT
-printf '\033[7m Ctrl+Shift+A (or Ctrl+\\) pops up NUMTRAP, Esc closes it, Alt-X unloads it. \033[0m\n'
+printf '\033[7m %s pops up NUMTRAP, Esc closes it, Alt-X unloads it. \033[0m\n' "$NUMTRAP_DEMO_KEYS"
+[ -z "$NUMTRAP_DEMO_HINTS" ] || printf '%s\n' "$NUMTRAP_DEMO_HINTS"
 echo "The numbers you save go to $NUMTRAP_DEMO_LOG; exit ends the demo."
-unset NUMTRAP_DEMO_LOG
+unset NUMTRAP_DEMO_LOG NUMTRAP_DEMO_KEYS NUMTRAP_DEMO_HINTS
 exec "$SHELL"
 SHELL
 chmod +x "$demo/demo-shell"
@@ -36,12 +54,34 @@ if [ -e "$log" ]; then
 else
   echo "The numbers you save go to $log."
 fi
+# what the session writes is newer than this (F5 may name other logs)
+since="$demo/.session-start"
+: >"$since"
 cd "$demo"
 status=0
-NUMTRAP_DEMO_LOG="$log" NUMTRAP_DEMO_SHELL="${SHELL:-/bin/sh}" SHELL="$demo/demo-shell" \
+NUMTRAP_DEMO_LOG="$log" NUMTRAP_DEMO_KEYS="$keys" NUMTRAP_DEMO_HINTS="$hints" \
+  NUMTRAP_DEMO_SHELL="${SHELL:-/bin/sh}" SHELL="$demo/demo-shell" \
   "$build/numtrap" NUMBERS.TXT 313 DETROIT.DAT || status=$?
-if [ -f "$log" ]; then
-  echo "NUMTRAP has ended; the numbers saved so far, in $log:"
-  cat "$log"
+
+# Every log the session wrote: files changed since it began that start with
+# the log's header, in the demo folder, the home folder and /tmp.
+header=$(head -n 1 "$log" 2>/dev/null || true)
+written=()
+if [ -n "$header" ]; then
+  while IFS= read -r -d '' f; do
+    [ "$(head -n 1 "$f" 2>/dev/null)" = "$header" ] && written+=("$f")
+  done < <(find "$demo" -xdev -type f -newer "$since" -size -10M -print0 2>/dev/null
+           find "${HOME:-/nonexistent}" /tmp -xdev -maxdepth 3 -path "$demo" -prune -o \
+             -type f -newer "$since" -size -10M -print0 2>/dev/null)
 fi
+rm -f "$since"
+if [ ${#written[@]} -eq 0 ]; then
+  echo "NUMTRAP has ended; this session wrote no log."
+else
+  echo "NUMTRAP has ended; the logs this session wrote:"
+fi
+for f in "${written[@]}"; do
+  echo "== $f"
+  cat "$f"
+done
 exit $status

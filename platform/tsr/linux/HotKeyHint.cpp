@@ -181,16 +181,21 @@ bool PlaceLine(const std::string& line) {
 
 }  // namespace
 
-void StartHotKeyHint() {
-  Host.hint = HintWait{};
+HintReason HintFromEnvironment(TmuxOptions* tmuxOptions, bool* ask) {
   const char* tmux = std::getenv("TMUX");
-  TmuxOptions options;
+  *tmuxOptions = TmuxOptions{};
   if (!Empty(tmux) && Empty(std::getenv("STY"))) {
     const char* const argv[] = {"tmux", "show", "-s", nullptr};
-    options = ParseTmuxOptions(RunBounded(argv, TmuxWaitMs, TmuxOptionsMax));
+    *tmuxOptions = ParseTmuxOptions(RunBounded(argv, TmuxWaitMs, TmuxOptionsMax));
   }
+  return HintFromMultiplexer(tmux, std::getenv("STY"), std::getenv("TERM"), *tmuxOptions, ask);
+}
+
+void StartHotKeyHint() {
+  Host.hint = HintWait{};
+  TmuxOptions options;
   bool ask = false;
-  HintReason reason = HintFromMultiplexer(tmux, std::getenv("STY"), std::getenv("TERM"), options, &ask);
+  HintReason reason = HintFromEnvironment(&options, &ask);
   if (!ask) {
     std::string lines = HintLine(reason);
     if (!lines.empty()) lines += "\r\n";

@@ -30,6 +30,10 @@ TmuxOptions ParseTmuxOptions(std::string_view showServerOptions);
 HintReason HintFromMultiplexer(const char* tmux, const char* sty, const char* term,
                                const TmuxOptions& tmuxOptions, bool* ask);
 
+// The multiplexer's word from this process's environment, asking tmux for
+// its options (bounded wait); *tmuxOptions as tmux told them.
+HintReason HintFromEnvironment(TmuxOptions* tmuxOptions, bool* ask);
+
 // Above this tmux's escape-time keeps Esc back long enough to be felt, and
 // joins it to a key typed soon after.
 inline constexpr int EscapeTimeLimitMs = 50;
