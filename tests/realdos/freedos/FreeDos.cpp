@@ -14,6 +14,8 @@
 #include <iterator>
 #include <thread>
 
+#include "tests/support/Programs.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -45,8 +47,6 @@ bool RunQuietly(const std::vector<std::string>& args) {
   waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
-
-bool OnPath(const std::string& program) { return RunQuietly({"sh", "-c", "command -v " + program}); }
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -93,9 +93,7 @@ void FreeDosTest::SetUp() {
     GTEST_SKIP() << "FreeDOS tier skipped: set " << ImageVariable
                  << " to the FreeDOS boot floppy (freedos-boot-1440k.img)";
   if (!fs::exists(image)) GTEST_SKIP() << "FreeDOS tier skipped: no image at " << ImageVariable << "=" << image;
-  for (const char* tool : {"qemu-system-i386", "mcopy"})
-    if (!OnPath(tool))
-      GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh dos brings it): FreeDOS tier skipped";
+  for (const char* tool : {"qemu-system-i386", "mcopy"}) ASSERT_FALSE(support::FindProgram(tool).empty());
   if (!fs::exists(fs::path(NUMTRAP_DOS_DIR) / "NUMTRAP.COM"))
     GTEST_SKIP() << "no DOS build in " NUMTRAP_DOS_DIR " (g++-multilib missing): FreeDOS tier skipped";
   char templ[] = "/tmp/numtrap-freedos-XXXXXX";
