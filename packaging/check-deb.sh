@@ -42,7 +42,8 @@ for f in /usr/bin/numtrap /usr/bin/pfxtool \
          /usr/share/doc/numtrap/copyright /usr/share/doc/numtrap/changelog.Debian.gz \
          /usr/share/bash-completion/completions/numtrap /usr/share/bash-completion/completions/pfxtool \
          /usr/share/numtrap/NUMTRAP.DAT /usr/share/numtrap/DETROIT.DAT /usr/share/numtrap/SCREEN.TXT \
-         /usr/share/numtrap/README.md \
+         /usr/share/numtrap/README.md /usr/share/doc/numtrap/PFXTOOL.DOC /usr/share/numtrap/dos/PFXTOOL.DOC \
+         /usr/share/lintian/overrides/numtrap \
          /usr/share/numtrap/dos/NUMTRAP.COM /usr/share/numtrap/dos/PFXTOOL.COM; do
   grep -qx "$f" "$work/files" || fail "missing $f"
 done
