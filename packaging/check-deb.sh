@@ -35,6 +35,11 @@ chmod 755 "$work" "$work/out"
   || { cat "$work/lintian.log"; fail "lintian"; }
 echo "lintian: no error or warning"
 
+# the long description: continuation lines of one blank, which apt wraps
+dpkg-deb -f "$deb" Description | tail -n +2 >"$work/description"
+[ -s "$work/description" ] || fail "no long description"
+! grep -q '^  ' "$work/description" || fail "description lines that apt shows unwrapped: $(cat "$work/description")"
+
 # contents
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$work/files"
 for f in /usr/bin/numtrap /usr/bin/pfxtool \

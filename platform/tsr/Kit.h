@@ -35,7 +35,7 @@ void KitSetStacks(void* popupStack, void* backgroundStack);
 // has run with removed == false and the program is resident; on DOS the call
 // never returned. Here it returns 0 once the residency is over (the terminal
 // host: the user's shell has ended; the simulation: at once, the test drives
-// the resident copy), and the program then ends with exit code 0.
+// the resident copy), and the program then ends with KitExitCode().
 std::int16_t KitInstall(std::uint16_t hotKeyScan, std::uint16_t shiftMask,
                         std::uint16_t flags, std::uint16_t paragraphs);
 
