@@ -117,7 +117,7 @@ const ModeCase kModes[] = {
     {"\x1b[?1049s\x1b[?1049h\x1b[?1049r", [](const ScreenModel& m) { return !m.GetModes().altScreen; }, "XTRESTORE of the main screen"},
     {"\x1b[?25l\x1b[?25r", [](const ScreenModel& m) { return !m.GetCursor().visible; }, "XTRESTORE of a mode never saved"},
     // the title stack
-    {"\x1b[22;0t\x1b[22;2t\x1b[22;1t\x1b[23;1t", [](const ScreenModel& m) { return m.TitlesPushed().titles == 2 && m.TitlesPushed().icons == 1; }, "title stack"},
+    {"\x1b[22;0;0t\x1b[22;2t\x1b[22;1t\x1b[23;1t", [](const ScreenModel& m) { return m.TitlesPushed().titles == 2 && m.TitlesPushed().icons == 1; }, "title stack"},
     {"\x1b[22t\x1b[23;0t\x1b[23;0t\x1b[22;3t\x1b[8;5;5t", [](const ScreenModel& m) { return m.TitlesPushed().titles == 0 && m.TitlesPushed().icons == 0 && m.Rows() == 4; }, "title stack: no pop below empty, other window operations ignored"},
     {"\x1b[4h\x1b[?1h\x1b[?12$p", [](const ScreenModel& m) { return m.GetModes().insert && m.GetModes().appCursorKeys; }, "DECRQM is no soft reset"},
     {"\x1b[4h\x1b[?1h\x1b[?6h\x1b[1m\x1b[!p", [](const ScreenModel& m) { return !m.GetModes().insert && !m.GetModes().appCursorKeys && !m.GetModes().origin && m.GetPen() == Pen{}; }, "DECSTR"},

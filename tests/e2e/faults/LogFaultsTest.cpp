@@ -191,15 +191,21 @@ TEST_F(LogFaults, TerminateDuringALockWaitEndsAtOnce) {
   };
   ASSERT_TRUE(WaitUntil(waits, 4000)) << pane->Dump();
   const auto start = std::chrono::steady_clock::now();
+  const auto since = [&] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  };
   ASSERT_EQ(kill(host, SIGTERM), 0);
-  const bool ended = WaitUntil([&] { return FileSize(Path("EXIT")) > 0; }, 2000);
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  // gone (the pane's shell reaps it): polled finely, the wait lasts seconds
+  long long ms = 0;
+  while (kill(host, 0) == 0 && (ms = since()) < 2000) usleep(1000);
+  ms = since();
+  const bool ended = WaitExited();
   close(lock);
   close(held);
-  ASSERT_TRUE(ended) << "still running after the SIGTERM";
-  std::printf("numtrap ended %lld ms after the SIGTERM\n", static_cast<long long>(ms));
-  EXPECT_EQ(ExitText(), "143\n") << ms << " ms";
+  ASSERT_TRUE(ended);
+  std::printf("numtrap ended %lld ms after the SIGTERM\n", ms);
+  EXPECT_LT(ms, 2000) << "still running after the SIGTERM";
+  EXPECT_EQ(ExitText(), "143\n");
   EXPECT_TRUE(TerminalRestored());
 }
 
