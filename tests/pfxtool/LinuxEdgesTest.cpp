@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -344,7 +346,8 @@ std::string ReadText(const std::string& path) {
 }
 
 // A terminal whose output is stopped (Ctrl+S) holds the text's write as
-// long as it likes: an interrupt, a termination or a hang-up still ends the run.
+// long as it likes: an interrupt, a termination or a hang-up still ends the
+// run, whether the terminal is named or is standard output.
 TEST_F(PfxLinux, AStoppedTerminalHoldsOffNoSignal) {
   Put("D.DAT", Detroit);
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
@@ -356,41 +359,43 @@ TEST_F(PfxLinux, AStoppedTerminalHoldsOffNoSignal) {
   ASSERT_GE(keep, 0);
   ASSERT_EQ(write(master, "\x13", 1), 1);  // Ctrl+S
   const std::string program = std::string(NUMTRAP_BUILD_DIR) + "/pfxtool";
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int null = open("/dev/null", O_RDWR);
-      dup2(null, 1);
-      dup2(null, 2);
-      execl(program.c_str(), program.c_str(), "t", "D.DAT", slave.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
+  for (const std::string& name : {slave, std::string("/dev/stdout")}) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(name == slave ? null : keep, 1);
+        dup2(null, 2);
+        execl(program.c_str(), program.c_str(), "t", "D.DAT", name.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      // in a write to the terminal, and stuck there
+      const auto stuck = [&] {
+        const std::string proc = "/proc/" + std::to_string(pid);
+        long call = -1;
+        unsigned long fd = 0;
+        if (std::sscanf(ReadText(proc + "/syscall").c_str(), "%ld %lx", &call, &fd) != 2 || call != SYS_write)
+          return false;
+        std::error_code ec;
+        return std::filesystem::read_symlink(proc + "/fd/" + std::to_string(fd), ec) == slave;
+      };
+      int status = 0;
+      bool ended = false;
+      for (int i = 0; i < 2000 && !stuck(); ++i) usleep(1000);
+      EXPECT_TRUE(stuck()) << name << ": never reached the write";
+      kill(pid, sig);
+      for (int i = 0; i < 2000 && !ended; ++i) {
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) usleep(1000);
+      }
+      if (!ended) {  // let it finish, then fail
+        ASSERT_EQ(write(master, "\x11", 1), 1);
+        waitpid(pid, &status, 0);
+        ASSERT_EQ(write(master, "\x13", 1), 1);
+      }
+      EXPECT_TRUE(ended) << name << ": signal " << sig << " held off";
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << name << ": signal " << sig << ", status " << status;
     }
-    // writing to the terminal, and stuck there
-    const auto stuck = [&] {
-      const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
-      const std::size_t at = stat.rfind(')');
-      if (at == std::string::npos || at + 2 >= stat.size() || stat[at + 2] != 'S') return false;
-      std::error_code ec;
-      for (const auto& e : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
-        if (std::filesystem::read_symlink(e.path(), ec) == slave) return true;
-      return false;
-    };
-    int status = 0;
-    bool ended = false;
-    for (int i = 0; i < 2000 && !stuck(); ++i) usleep(1000);
-    EXPECT_TRUE(stuck()) << "never reached the write";
-    kill(pid, sig);
-    for (int i = 0; i < 2000 && !ended; ++i) {
-      ended = waitpid(pid, &status, WNOHANG) == pid;
-      if (!ended) usleep(1000);
-    }
-    if (!ended) {  // let it finish, then fail
-      ASSERT_EQ(write(master, "\x11", 1), 1);
-      waitpid(pid, &status, 0);
-      ASSERT_EQ(write(master, "\x13", 1), 1);
-    }
-    EXPECT_TRUE(ended) << "signal " << sig << " held off";
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "signal " << sig << ", status " << status;
   }
   close(keep);
   close(master);
