@@ -5,7 +5,7 @@
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
 src="$(cd "$(dirname "$0")/.." && pwd)"
-demo="$src/demo"
+demo="${NUMTRAP_DEMO_DIR:-$src/demo}"  # another folder for the tests
 log="$demo/NUMBERS.TXT"
 mkdir -p "$demo"
 # the shipped files are refreshed, the user's log never touched
@@ -64,21 +64,23 @@ NUMTRAP_DEMO_LOG="$log" NUMTRAP_DEMO_KEYS="$keys" NUMTRAP_DEMO_HINTS="$hints" \
   "$build/numtrap" NUMBERS.TXT 313 DETROIT.DAT || status=$?
 
 # Every log the session wrote: files changed since it began that start with
-# the log's header, in the demo folder, the home folder and /tmp.
+# the log's header, in the demo folder and the home folder (F5 takes a
+# relative name in the folder of the program in front).
 header=$(head -n 1 "$log" 2>/dev/null || true)
+home=${HOME:-$demo}
 written=()
 if [ -n "$header" ]; then
   while IFS= read -r -d '' f; do
     [ "$(head -n 1 "$f" 2>/dev/null)" = "$header" ] && written+=("$f")
   done < <(find "$demo" -xdev -type f -newer "$since" -size -10M -print0 2>/dev/null
-           find "${HOME:-/nonexistent}" /tmp -xdev -maxdepth 3 -path "$demo" -prune -o \
+           find "$home" -xdev -maxdepth 3 -path "$demo" -prune -o \
              -type f -newer "$since" -size -10M -print0 2>/dev/null)
 fi
 rm -f "$since"
 if [ ${#written[@]} -eq 0 ]; then
-  echo "NUMTRAP has ended; this session wrote no log."
+  echo "NUMTRAP has ended; this session wrote no log in $demo or $home."
 else
-  echo "NUMTRAP has ended; the logs this session wrote:"
+  echo "NUMTRAP has ended; the logs this session wrote in $demo and $home:"
 fi
 for f in "${written[@]}"; do
   echo "== $f"
