@@ -4,6 +4,7 @@
 #include "numtrap/resident/Resident.h"
 #include "numtrap/resident/Startup.h"
 #include "platform/dos/DosConsole.h"
+#include "platform/dos/DosWhy.h"
 #include "platform/pc/BiosData.h"
 #include "platform/pc/Memory.h"
 #include "platform/pc/Video.h"
@@ -34,5 +35,7 @@ bool Install() {
   message.Append(VersionText);
   message.Append(" Error:  TSR Init failed.");
   DosConsoleWriteErrorLine(message.View());
+  const KitWhy why = KitInstallFailure();
+  if (!why.what.empty()) DosSayWhy(why.what, why.reason);
   return false;
 }

@@ -39,6 +39,14 @@ void KitSetStacks(void* popupStack, void* backgroundStack);
 std::int16_t KitInstall(std::uint16_t hotKeyScan, std::uint16_t shiftMask,
                         std::uint16_t flags, std::uint16_t paragraphs);
 
+// Why the last KitInstall failed, for the line after its message: what
+// could not be had ("standard input") and the reason ("not a terminal");
+// empty where the kit has nothing to add (DOS, whose message stands alone).
+struct KitWhy {
+  std::string_view what, reason;
+};
+KitWhy KitInstallFailure();
+
 // The exit status the program ends with once KitInstall has returned 0: on
 // the terminal host the status of the user's shell (128 and the signal when
 // it died of one), elsewhere 0.

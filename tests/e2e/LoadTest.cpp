@@ -54,7 +54,8 @@ TEST(NumtrapWithoutTerminal, InstallFailsWithTheMessage) {
                                 "cd " + ws.Dir() + " && env -u NUMTRAP_SOCKET " NUMTRAP_BUILD_DIR
                                 "/numtrap LIST.TXT 313 </dev/null 2>&1 >/dev/null | cat"},
                                &status);
-  EXPECT_EQ(out, "Num Trap 2.00  Error:  TSR Init failed.\n") << "on the error stream";
+  EXPECT_EQ(out, "Num Trap 2.00  Error:  TSR Init failed.\nnumtrap: standard input: not a terminal\n")
+      << "on the error stream, the message first, then why";
   int direct = -1;
   RunProgram({"sh", "-c", "cd " + ws.Dir() + " && env -u NUMTRAP_SOCKET " NUMTRAP_BUILD_DIR
                           "/numtrap LIST.TXT 313 </dev/null >/dev/null 2>&1"},

@@ -5,3 +5,5 @@
 std::uint8_t KitExitCode() { return 0; }
 
 KitHelp KitHelpPage() { return {nullptr, 0}; }
+
+KitWhy KitInstallFailure() { return {}; }

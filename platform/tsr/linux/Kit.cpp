@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,14 @@ void CleanUpAtExit() {
 }
 
 bool ValidSlot(std::uint16_t code) { return code < KitSlots; }
+
+// What the last failed installation could not have, and why.
+KitWhy gFailure;
+std::int16_t FailedOn(std::string_view what, std::string_view reason) {
+  gFailure = {what, reason};
+  return -1;
+}
+std::int16_t FailedOn(std::string_view what) { return FailedOn(what, std::strerror(errno)); }
 
 // The terminal in the state the model starts in (a program before us may have
 // left a scroll region or modes on), a clear screen, then the banner through
@@ -123,11 +132,12 @@ void KitSetStacks(void*, void*) {}
 
 std::int16_t KitInstall(std::uint16_t hotKeyScan, std::uint16_t shiftMask, std::uint16_t,
                         std::uint16_t) {
-  constexpr std::int16_t Failed = -1;
-  if (!isatty(Host.in) || !isatty(Host.out)) return Failed;
-  if (Host.listener.lockFd < 0 && !ReserveListener(Host.listener)) return Failed;
+  gFailure = {};
+  if (!isatty(Host.in)) return FailedOn("standard input", "not a terminal");
+  if (!isatty(Host.out)) return FailedOn("standard output", "not a terminal");
+  if (Host.listener.lockFd < 0 && !ReserveListener(Host.listener)) return FailedOn("the copies' socket folder");
   termios cooked;
-  if (tcgetattr(Host.in, &cooked) != 0) return Failed;
+  if (tcgetattr(Host.in, &cooked) != 0) return FailedOn("standard input");
   int rows = 24, cols = 80;
   if (!WindowSize(Host.out, rows, cols)) WindowSize(Host.in, rows, cols);
   Host.rows = rows;
@@ -136,7 +146,7 @@ std::int16_t KitInstall(std::uint16_t hotKeyScan, std::uint16_t shiftMask, std::
   Host.hot = HotKeyFromScan(std::uint8_t(hotKeyScan), std::uint8_t(shiftMask));
   Host.keys.notAfterEsc = Host.hot.fallback;
   BlockSignals();
-  if (!SpawnShell(Host.child, &cooked, rows, cols, Host.listener.path)) return Failed;
+  if (!SpawnShell(Host.child, &cooked, rows, cols, Host.listener.path)) return FailedOn("the shell");
   // what the shell need not wait for comes after its fork
   InstallSignals();
   SetCrashCleanup(CrashCleanup);
@@ -144,11 +154,14 @@ std::int16_t KitInstall(std::uint16_t hotKeyScan, std::uint16_t shiftMask, std::
   DosUseLockFolder(Host.listener.dirFd);
   DosSetLockWaitBreak(EndingSignalPending);
   Host.keyReporting = true;
-  if (!Listen(Host.listener) || !TakeTerminal()) {
+  const bool listening = Listen(Host.listener);
+  if (!listening || !TakeTerminal()) {
+    const int err = errno;
     kill(Host.child.pid, SIGHUP);
     Host.keyReporting = false;
     EndResidency();
-    return Failed;
+    errno = err;
+    return FailedOn(listening ? "the terminal" : "the copy's socket");
   }
   Host.resident = true;
   Host.hotLive = true;
@@ -157,6 +170,8 @@ std::int16_t KitInstall(std::uint16_t hotKeyScan, std::uint16_t shiftMask, std::
   EndResidency();
   return 0;
 }
+
+KitWhy KitInstallFailure() { return gFailure; }
 
 void KitRefusalTone() { ToTerminal("\a", 1); }
 

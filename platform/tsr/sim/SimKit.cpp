@@ -157,6 +157,8 @@ std::uint8_t KitExitCode() { return 0; }
 
 KitHelp KitHelpPage() { return {nullptr, 0}; }
 
+KitWhy KitInstallFailure() { return {}; }
+
 std::uint16_t KitRequestUnload(std::uint16_t copyNumber) {
   ++Kit.unloadRequests;
   Kit.lastUnloadCopy = copyNumber;

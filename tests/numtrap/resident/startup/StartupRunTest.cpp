@@ -18,7 +18,9 @@ const std::string Usage =
     "Usage:  NUMTRAP  <drive:\\path\\filename>  <Default A_Code>  [Local Data File]\n"
     "\n"
     "-Local Data File optional.\n";
-const std::string InstallFailed = "Num Trap 2.00  Error:  TSR Init failed.\n";
+// standard input is /dev/null here: the message, then why
+const std::string InstallFailed =
+    "Num Trap 2.00  Error:  TSR Init failed.\nnumtrap: standard input: not a terminal\n";
 const std::string Header =
     "Number       Loc/Nwk   Description                                NumTrap 2.00 \n"
     "============ = ====== =========================================================\n";
@@ -131,7 +133,7 @@ TEST_F(NumtrapStart, OptionsAndUsageTouchNoFile) {
 // fallback, the bar's keys, where NUMTRAP.DAT is looked for, the files and
 // variables, -V, the man page. Standard output, status 0, no file touched.
 TEST_F(NumtrapStart, HelpTellsWhatAUserNeeds) {
-  const char* const told[] = {"Ctrl+Shift+A", "Ctrl+\\", "extended-keys", "GNU screen", "Enter", "F10",
+  const char* const told[] = {"Ctrl+Shift+A", "Ctrl+\\", "tmux", "GNU screen", "Enter", "F10",
                               "F1 ", "F5 ", "F6 ", "Esc ", "Alt-X", "Up, Down", "NUMTRAP.DAT",
                               "current folder", "log file", "local data file", "pfxtool", "SHELL",
                               "NO_COLOR", "NUMTRAP_SOCKET", "XDG_RUNTIME_DIR", "-V, --version",
