@@ -57,16 +57,20 @@ SECTIONS
     *(.rodata .rodata.*)
     __startup_end = .;
   }
+  /* the start-up runs on a stack of its own above its code, so that the
+     resident stack is free for the kit's entries from the moment they
+     are hooked; a program without a start-up part runs on its one stack */
+  __startup_stack_top = __startup_end > __startup_start ? ALIGN(__startup_end, 4) + STACK_BYTES : __stack_top;
   __startup_load = LOADADDR(.startup);
   __startup_bytes = __startup_end - __startup_start;
   __startup_last = __startup_end - 1;             /* Start.S moves it from its end */
   __startup_load_last = __startup_load + __startup_bytes - 1;
   __image_end = __startup_load + __startup_bytes;
-  __memory_paragraphs = (__startup_end + 15) / 16;  /* from the PSP: what the program needs */
+  __memory_paragraphs = (__startup_stack_top + 15) / 16;  /* from the PSP: what the program needs */
   /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.gnu*) }
 }
 
 NOCROSSREFS_TO(.startup .text .rodata .data)
 
 ASSERT(__image_end <= 0x10000, "the program image does not fit in 64 KiB")
-ASSERT(__startup_end <= 0xFFF0, "the program and its stack do not fit in 64 KiB")
+ASSERT(__startup_stack_top <= 0xFFF0, "the program and its stack do not fit in 64 KiB")

@@ -128,7 +128,7 @@ bool DosAppendTextLine(std::string_view name, std::string_view text) {
     if (f.handle >= 0) DosClose(f);
     return false;
   }
-  static char line[512];
+  static char line[258];  // the longest short string and its line end
   bool ok;
   if (text.size() + 2 <= sizeof line) {
     for (std::size_t i = 0; i < text.size(); ++i) line[i] = text[i];

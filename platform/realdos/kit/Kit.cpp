@@ -8,38 +8,23 @@ using namespace realdos;
 using namespace realdos::kit;
 
 namespace {
+constexpr std::uint8_t KeyboardVector = 0x09;
+}  // namespace
 
-struct Hook {
-  std::uint8_t vector;
-  std::uint32_t* old;
-  void (*entry)();
-};
-
-const Hook hooks[] = {
+const Hook realdos::kit::Hooks[HookCount] = {
     {0x08, &KitOld08, KitInt08}, {0x09, &KitOld09, KitInt09}, {0x13, &KitOld13, KitInt13},
     {0x15, &KitOld15, KitInt15}, {0x28, &KitOld28, KitInt28}, {0x2F, &KitOld2F, KitInt2F},
 };
-
-constexpr std::uint8_t KeyboardVector = 0x09;
 
 // The keyboard interrupt is ours only where the BIOS does not offer the
 // intercept: there the hot key is taken at INT 15h AH=4Fh alone, and port
 // 60h is never read twice for one byte (a keyboard controller may hand
 // out the next byte on the second read).
-bool Hooked(const Hook& h) { return h.vector != KeyboardVector || !Kit().keyIntercept; }
-
-}  // namespace
+bool realdos::kit::Hooked(const Hook& h) { return h.vector != KeyboardVector || !Kit().keyIntercept; }
 
 // The slots' routines until they are set: resident, as the slots are.
 void realdos::kit::NoRoutine() {}
 void realdos::kit::NoNotice(bool) {}
-
-void realdos::kit::TakeVectors() {
-  for (const Hook& h : hooks)
-    if (Hooked(h)) *h.old = GetVector(h.vector);
-  for (const Hook& h : hooks)
-    if (Hooked(h)) SetVector(h.vector, FarPointerTo(h.entry));
-}
 
 std::uint16_t KitRequestUnload(std::uint16_t copyNumber) {
   IntRegs r;
@@ -55,9 +40,9 @@ std::uint16_t KitRequestUnload(std::uint16_t copyNumber) {
 // block are freed. We go on running in the freed block only until the
 // interrupt returns; nothing can take it before that.
 bool realdos::kit::TryRemove() {
-  for (const Hook& h : hooks)
+  for (const Hook& h : Hooks)
     if (Hooked(h) && GetVector(h.vector) != FarPointerTo(h.entry)) return false;
-  for (const Hook& h : hooks)
+  for (const Hook& h : Hooks)
     if (Hooked(h)) SetVector(h.vector, *h.old);
   State& k = Kit();
   k.installed = false;

@@ -113,18 +113,14 @@ void RunPopup() {
   LeaveOurContext(c);
 }
 
-// The removal writes the notice through the BIOS: on the pop-up's stack,
-// which has room for that, not on the entry's small one.
-void RemoveIfStillOurs() { TryRemove(); }
-
 void AtSafeMoment(std::uint8_t inDosAllowed) {
   State& k = Kit();
   if (!k.installed || KitActive) return;
   if (k.unloadRequested) {
     if (!DosIsFree(inDosAllowed)) return;
-    // the pop-up's stack is in use: no other entry may start on it meanwhile
+    // on the pop-up's stack, as every entry's C++ is: the notice has room there
     KitActive = 1;
-    KitRunOnStack(RemoveIfStillOurs, k.popupStack);
+    TryRemove();
     KitActive = 0;
     return;
   }
@@ -141,7 +137,7 @@ void realdos::kit::Activate() {
   KitActive = 1;
   KitPending = 0;
   k.pendingTicks = 0;
-  KitRunOnStack(RunPopup, k.popupStack);
+  RunPopup();  // the entry runs on the pop-up's stack already
   KitActive = 0;
 }
 

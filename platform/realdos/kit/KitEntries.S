@@ -1,7 +1,12 @@
-/* The kit's interrupt entries. Each hardware or DOS entry that runs C++
-   switches to its own stack in our segment; one that finds itself busy
-   only passes the interrupt on. The keyboard entries decide in a few
-   instructions and never call C++. */
+/* The kit's interrupt entries. The clock tick, DOS idle and multiplex
+   entries run their C++ on the pop-up's stack, which is free whenever no
+   entry runs (KitStack, set by KitSetStacks): they all run with
+   interrupts off, so they never meet there, except inside the activation
+   or the removal they start, which then goes on on that same stack. A
+   tick or an idle call that comes meanwhile only passes the interrupt
+   on; a multiplex call (the pop-up's own unload request) runs on the
+   caller's stack, which is then ours. The keyboard entries decide in a
+   few instructions and never call C++. */
         .code16
         .text
 
@@ -34,11 +39,11 @@
 KitInt08:
         pushfw
         lcallw  *%cs:KitOld08
-        cmpb    $0, %cs:tickBusy
+        cmpb    $0, %cs:stackBusy
         jne     1f
-        movb    $1, %cs:tickBusy
-        CALL_C  KitOnTick, tickStackTop, tickSs, tickEsp
-        movb    $0, %cs:tickBusy
+        movb    $1, %cs:stackBusy
+        CALL_C  KitOnTick, *%cs:KitStack, savedSs, savedEsp
+        movb    $0, %cs:stackBusy
 1:      iret
 
 /* DOS idle: the previous handler first, then the same look. */
@@ -46,11 +51,11 @@ KitInt08:
 KitInt28:
         pushfw
         lcallw  *%cs:KitOld28
-        cmpb    $0, %cs:idleBusy
+        cmpb    $0, %cs:stackBusy
         jne     1f
-        movb    $1, %cs:idleBusy
-        CALL_C  KitOnIdle, idleStackTop, idleSs, idleEsp
-        movb    $0, %cs:idleBusy
+        movb    $1, %cs:stackBusy
+        CALL_C  KitOnIdle, *%cs:KitStack, savedSs, savedEsp
+        movb    $0, %cs:stackBusy
 1:      iret
 
 /* Multiplex: only AX = 5453h is ours to look at. */
@@ -58,12 +63,22 @@ KitInt28:
 KitInt2F:
         cmpw    $0x5453, %ax
         jne     2f
-        cmpb    $0, %cs:muxBusy
+        cmpb    $0, %cs:stackBusy
+        jne     3f
+        movb    $1, %cs:stackBusy
+        CALL_C  KitOnMultiplex, *%cs:KitStack, savedSs, savedEsp
+        movb    $0, %cs:stackBusy
+        jmp     4f
+3:      pushw   %ax                     /* not on our own stack: not ours to answer */
+        pushw   %bx
+        movw    %ss, %ax
+        movw    %cs, %bx
+        cmpw    %ax, %bx
+        popw    %bx
+        popw    %ax
         jne     2f
-        movb    $1, %cs:muxBusy
-        CALL_C  KitOnMultiplex, muxStackTop, muxSs, muxEsp
-        movb    $0, %cs:muxBusy
-        cmpb    $0, %cs:KitChain2F
+        CALL_C_HERE KitOnMultiplex
+4:      cmpb    $0, %cs:KitChain2F
         jne     2f
         iret
 2:      ljmpw   *%cs:KitOld2F
@@ -134,41 +149,12 @@ KitFailCritical:
         movb    $3, %al
         iret
 
-/* KitRunOnStack(fn = eax, top = edx) */
-        .globl  KitRunOnStack
-KitRunOnStack:
-        pushl   %ebp
-        movl    %esp, %ebp
-        movl    %edx, %esp
-        pushl   %ebp
-        calll   *%eax
-        popl    %esp
-        popl    %ebp
-        retl
-
         .data
-tickBusy:   .byte 0
-idleBusy:   .byte 0
-muxBusy:    .byte 0
+stackBusy:  .byte 0
         .balign 4
-tickSs:     .word 0
-idleSs:     .word 0
-muxSs:      .word 0
-        .balign 4
-tickEsp:    .long 0
-idleEsp:    .long 0
-muxEsp:     .long 0
-
-/* The entries' own stacks: the tick's and the idle entry's run the C++
-   that decides on an activation (the pop-up itself has a stack of its
-   own), the multiplex entry's only its answer. */
-        .bss
-        .balign 4
-        .skip   768
-tickStackTop:
-        .skip   768
-idleStackTop:
-        .skip   512
-muxStackTop:
+        .globl  KitStack
+KitStack:   .long 0
+savedEsp:   .long 0
+savedSs:    .word 0
 
         .section .note.GNU-stack, "", @progbits

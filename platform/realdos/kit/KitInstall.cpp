@@ -11,6 +11,7 @@ using namespace realdos::kit;
 namespace {
 
 constexpr std::uint16_t ParagraphBytes = 16;
+constexpr std::uint16_t EnvironmentOffset = 0x2C;  // in the PSP
 
 // INT 15h AH=C0h: feature byte 1 (offset 5 of the table), bit 4 says that
 // INT 09h calls INT 15h AH=4Fh.
@@ -22,6 +23,24 @@ bool BiosCallsIntercept() {
   return (FarByte(r.es, std::uint16_t(r.ebx + 5)) & 0x10) != 0;
 }
 
+// Every vector the kit takes, its old value kept first.
+void TakeVectors() {
+  for (const Hook& h : Hooks)
+    if (Hooked(h)) *h.old = GetVector(h.vector);
+  for (const Hook& h : Hooks)
+    if (Hooked(h)) SetVector(h.vector, FarPointerTo(h.entry));
+}
+
+// The environment is the start-up's alone: given back as the program goes
+// resident (the removal then frees the program's own block only).
+void GiveBackEnvironment() {
+  const std::uint16_t psp = OwnSegment();
+  IntRegs r;
+  r.eax = 0x4900;
+  r.es = FarWord(psp, EnvironmentOffset);
+  if (r.es != 0 && Dos(r)) SetFarWord(psp, EnvironmentOffset, 0);
+}
+
 bool DosVersionAtLeast3() {
   IntRegs r;
   r.eax = 0x3000;
@@ -31,8 +50,8 @@ bool DosVersionAtLeast3() {
 
 }  // namespace
 
-// The end of what a resident program keeps (Com.ld).
-extern "C" char __resident_end[];
+// The end of what a resident program keeps, and the top of its stack (Com.ld).
+extern "C" char __resident_end[], __stack_top[];
 
 void KitStartup() {
   State& k = Kit();
@@ -87,13 +106,11 @@ std::uint16_t KitSetNoticeRoutine(KitNoticeRoutine routine, std::uint16_t code) 
   return 1;
 }
 
-// A nil pop-up stack: the stack as deep as it is now, a little below this
-// frame, which the program never comes back to once resident.
+// A nil pop-up stack: the program's own stack, whole. The start-up runs
+// on a stack of its own (Com.ld), so nothing of the program is on this one
+// once the entries that run there too (KitEntries.S) are hooked.
 void KitSetStacks(void* popupStack, void*) {
-  std::uint32_t here;
-  asm volatile("movl %%esp, %0" : "=r"(here));
-  Kit().popupStack = popupStack ? std::uint32_t(reinterpret_cast<std::uintptr_t>(popupStack))
-                                : (here - 64) & ~3u;
+  KitStack = std::uint32_t(reinterpret_cast<std::uintptr_t>(popupStack ? popupStack : __stack_top));
 }
 
 std::int16_t KitInstall(std::uint16_t hotKeyScan, std::uint16_t shiftMask, std::uint16_t flags,
@@ -110,6 +127,7 @@ std::int16_t KitInstall(std::uint16_t hotKeyScan, std::uint16_t shiftMask, std::
   k.installed = true;
   KitLive = 1;
   k.notice(false);
+  GiveBackEnvironment();
   IntRegs r;
   r.eax = 0x3100;  // stay resident, exit code 0
   r.edx = paragraphs;

@@ -35,8 +35,8 @@ struct KitFrame {
 void KitOnTick();
 void KitOnIdle();
 void KitOnMultiplex(KitFrame* frame);
-// Calls fn on the stack whose top is given.
-void KitRunOnStack(void (*fn)(), std::uint32_t stackTop);
+// Top of the pop-up's stack, on which the entries run their C++.
+extern std::uint32_t KitStack;
 }
 
 namespace realdos::kit {
@@ -57,7 +57,6 @@ struct State {
   bool unloadRequested;
   bool keyIntercept;  // the BIOS calls INT 15h AH=4Fh: INT 09h is left alone
   std::uint16_t pendingTicks;  // ticks left for a safe moment
-  std::uint32_t popupStack;    // top of the pop-up's stack
   std::uint16_t inDosSeg, inDosOff;  // InDOS
   std::uint16_t criticalOff;         // the critical-error flag, beside InDOS
   KitRoutine slots[SlotCount];
@@ -74,9 +73,16 @@ bool DosIsFree(std::uint8_t inDosAllowed);
 // What the slots hold until they are set.
 void NoRoutine();
 void NoNotice(bool);
-// The vectors the kit takes over, their old values kept (INT 09h only
-// where the BIOS does not call the keyboard intercept).
-void TakeVectors();
+// The vectors the kit takes over: INT 09h only where the BIOS does not
+// call the keyboard intercept (Hooked).
+struct Hook {
+  std::uint8_t vector;
+  std::uint32_t* old;
+  void (*entry)();
+};
+inline constexpr unsigned HookCount = 6;
+extern const Hook Hooks[HookCount];
+bool Hooked(const Hook& h);
 void Activate();
 // Restores the vectors and frees the copy's memory when every vector is
 // still ours; false when another program has taken one over.

@@ -1,7 +1,8 @@
 /* Entry of a .COM: DOS jumps to 0100h with CS = DS = ES = SS = the program
    segment prefix. First, in 8086 code, whether the processor is a 386 or
    later (the rest is 386 code); then the start-up part moved up to where
-   it was linked (Com.ld), the zeroed data, our own stack, the C++ start. */
+   it was linked (Com.ld), the zeroed data, the start-up's own stack, the
+   C++ start. */
         .code16
         .section .text.start, "ax"
         .globl _start
@@ -63,7 +64,7 @@ __processor_checked:
         rep stosb
         movw    %cs, %ax
         movw    %ax, %ss
-        movl    $__stack_top, %esp
+        movl    $__startup_stack_top, %esp
         sti
         calll   RuntimeStart
         /* RuntimeStart ends the program; nothing comes back here */
