@@ -8,16 +8,16 @@
 namespace pc {
 namespace {
 
-Regs Call(std::uint8_t ah, Regs r = {}) {
+// The registers by reference: a copy in and out costs more code than the call.
+void Call(std::uint8_t ah, Regs& r) {
   r.ah = ah;
   realdos::BiosCall(0x10, r);
-  return r;
 }
 
 bool EgaOrLater() {
   Regs r;
   r.bl = 0x10;
-  r = Call(0x12, r);
+  Call(0x12, r);
   return r.bl != 0x10;
 }
 
@@ -51,7 +51,7 @@ void VideoSetCursorPos(std::uint8_t page, std::uint8_t row, std::uint8_t col) {
 void VideoGetCursor(std::uint8_t page, std::uint16_t& pos, std::uint16_t& shape) {
   Regs r;
   r.bh = page;
-  r = Call(0x03, r);
+  Call(0x03, r);
   pos = DX(r);
   shape = CX(r);
 }
@@ -86,7 +86,7 @@ void VideoWriteCharAttr(std::uint8_t page, std::uint8_t ch, std::uint8_t attr, s
 void VideoReadCharAttr(std::uint8_t page, std::uint8_t& ch, std::uint8_t& attr) {
   Regs r;
   r.bh = page;
-  r = Call(0x08, r);
+  Call(0x08, r);
   ch = r.al;
   attr = r.ah;
 }
