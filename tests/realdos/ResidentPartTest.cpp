@@ -80,7 +80,10 @@ TEST(DosResidentPart, ResidentCodeAndDataNeverReferToTheStartUpPart) {
   ASSERT_TRUE(Read(path, elf));
   const Section* startup = elf.Named(".startup");
   ASSERT_NE(startup, nullptr);
-  EXPECT_GT(startup->size, 4000u) << "the start-up code is linked after the resident part";
+  const Section* bss = elf.Named(".bss");
+  ASSERT_NE(bss, nullptr);
+  EXPECT_GT(startup->size, 4000u) << "the start-up code is linked apart";
+  EXPECT_GE(startup->addr, bss->addr + bss->size + 3072) << "after the zeroed data and the stack";
   std::map<std::string, int> checked;
   for (const Section& rel : elf.sections) {
     if (rel.type != SectionRel) continue;

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "tests/realdos/NumtrapDos.h"
+#include "tests/realdos/ResidentBudget.h"
 
 using namespace numtrapdos;
 
@@ -37,7 +38,10 @@ TEST_F(DosBoxResident, BannerRefusalUnloadAndReload) {
   EXPECT_EQ(DriverLog("B").back(), free[0]);
   ASSERT_EQ(DriverLog("A").size(), 1u);
   EXPECT_NE(DriverLog("A")[0], free[0]) << "resident, it holds memory";
-  std::cout << "resident: " << free[0] << " before, " << DriverLog("A")[0] << " with NUMTRAP\n";
+  const long resident = (std::stol(free[0].substr(4)) - std::stol(DriverLog("A")[0].substr(4))) * 16;
+  std::cout << "DOSBox: " << free[0] << " before, " << DriverLog("A")[0] << " with NUMTRAP: " << resident
+            << " bytes resident\n";
+  EXPECT_LE(resident, ResidentBudgetBytes);
   const Snapshot banner = Snap("A", 1);
   EXPECT_EQ(banner.Chars(1), std::string(80, ' ')) << ScreenText(banner);
   EXPECT_EQ(banner.Text(2, 1, 48), Box(char(201), char(205), char(187)));

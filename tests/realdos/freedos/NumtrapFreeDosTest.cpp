@@ -5,6 +5,7 @@
 // resident program loaded after NUMTRAP. One boot per test.
 #include <iostream>
 
+#include "tests/realdos/ResidentBudget.h"
 #include "tests/realdos/freedos/FreeDos.h"
 
 namespace {
@@ -33,10 +34,18 @@ long FreeParagraphs(const std::string& list) {
   return at == std::string::npos ? -1 : std::stol(list.substr(at + 5));
 }
 
-// The prompt on the row below the marker: the batch file that echoed it has ended.
+// The prompt on the row below the marker, the cursor after it: the batch
+// file that echoed the marker has ended and the shell waits.
 bool PromptAfter(const Snapshot& s, const std::string& marker) {
   const int r = RowWith(s, marker);
-  return r && s.Chars(r + 1).compare(0, 4, "A:\\>") == 0;
+  return r && s.Chars(r + 1).compare(0, 4, "A:\\>") == 0 && s.cursorRow == r && s.cursorCol == 4;
+}
+
+// The line is written and the cursor at the start of the next: the
+// program has done with its output.
+bool LineDone(const Snapshot& s, const std::string& text) {
+  const int r = RowWith(s, text);
+  return r && s.cursorRow == r && s.cursorCol == 0;
 }
 
 bool BarOpen(const Snapshot& s) { return s.Chars(25).find(BarMark) != std::string::npos; }
@@ -68,8 +77,13 @@ class FreeDosNumtrap : public FreeDosTest {
   // Esc, then the screen exactly as before, cursor and its type too.
   void CloseBarAndCompare(const Snapshot& before, const std::string& where) {
     Key("esc");
-    const bool back = WaitFor([&](const Snapshot& s) { return s.cells == before.cells; });
+    // the cells come back first, then the cursor: wait for all of it
+    const bool back = WaitFor([&](const Snapshot& s) {
+      return s.cells == before.cells && s.cursorRow == before.cursorRow && s.cursorCol == before.cursorCol &&
+             s.cursorStart == before.cursorStart && s.cursorEnd == before.cursorEnd;
+    });
     EXPECT_TRUE(back) << where << ": the screen after Esc\n" << ScreenText(Last());
+    EXPECT_EQ(Last().cells, before.cells) << where;
     EXPECT_EQ(Last().cursorRow, before.cursorRow) << where;
     EXPECT_EQ(Last().cursorCol, before.cursorCol) << where;
     EXPECT_EQ(Last().cursorStart, before.cursorStart) << where;
@@ -107,12 +121,13 @@ TEST_F(FreeDosNumtrap, BarAtThePromptInAProgramWaitingOnTheBiosAndWhileDosIsBusy
 
   // a program waiting in INT 16h: grey keys reach it once, with their E0
   Type("keylog k.txt\n");
-  ASSERT_TRUE(WaitForText("KEYLOG READY")) << ScreenText(Last());
+  ASSERT_TRUE(WaitFor([](const Snapshot& s) { return LineDone(s, "KEYLOG READY"); })) << ScreenText(Last());
   const int ready = RowWith(Last(), "KEYLOG READY");
   Key("down");
   Key("kp_2");
   Key("up");
-  ASSERT_TRUE(WaitFor([&](const Snapshot& s) { return s.Text(ready + 3, 1, 4) == "48E0"; }, 10))
+  ASSERT_TRUE(WaitFor([&](const Snapshot& s) { return s.Text(ready + 3, 1, 4) == "48E0" && LineDone(s, "48E0"); },
+                      10))
       << ScreenText(Last());
   EXPECT_EQ(Last().Text(ready + 1, 1, 4), "50E0") << "grey Down";
   EXPECT_EQ(Last().Text(ready + 2, 1, 4), "5000") << "keypad Down";
@@ -125,7 +140,7 @@ TEST_F(FreeDosNumtrap, BarAtThePromptInAProgramWaitingOnTheBiosAndWhileDosIsBusy
 
   // a program that keeps DOS busy: the clock tick finds a moment between calls
   Type("busy\n");
-  ASSERT_TRUE(WaitForText("BUSY READY")) << ScreenText(Last());
+  ASSERT_TRUE(WaitFor([](const Snapshot& s) { return LineDone(s, "BUSY READY"); })) << ScreenText(Last());
   const Snapshot busy = Last();
   ASSERT_TRUE(OpenBar()) << ScreenText(Last());
   MovesTo({{"down", RowWith(busy, "Eastside")}});
@@ -141,6 +156,7 @@ TEST_F(FreeDosNumtrap, BarAtThePromptInAProgramWaitingOnTheBiosAndWhileDosIsBusy
   ASSERT_GT(resident, 0);
   std::cout << "FreeDOS: " << before << " paragraphs free before, " << resident << " with NUMTRAP: "
             << (before - resident) * 16 << " bytes resident\n";
+  EXPECT_LE((before - resident) * 16, ResidentBudgetBytes);
 }
 
 TEST_F(FreeDosNumtrap, AltXGivesAllMemoryBackAndAProgramLoadedAfterKeepsTheCopy) {
