@@ -1,8 +1,6 @@
 # 16-bit DOS .COM programs with the host's g++: -m16 code runs in real mode
 # on a 386 or later. Nothing of the host's C or C++ library is linked; the
-# header-only parts of libstdc++ need g++-multilib's 32-bit headers. Size
-# before speed: -Oz, no frame pointer, data aligned as the ABI asks and no
-# more (a resident program keeps every byte).
+# header-only parts of libstdc++ need g++-multilib's 32-bit headers.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
 set(CMAKE_C_COMPILER gcc)
@@ -10,7 +8,7 @@ set(CMAKE_CXX_COMPILER g++)
 set(CMAKE_ASM_COMPILER gcc)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
-set(_dos_flags "-m16 -march=i386 -Oz -fomit-frame-pointer -malign-data=abi -ffreestanding -fno-pic -fno-pie -fno-stack-protector \
+set(_dos_flags "-m16 -march=i386 -Os -ffreestanding -fno-pic -fno-pie -fno-stack-protector \
 -fno-asynchronous-unwind-tables -mno-red-zone -mpreferred-stack-boundary=2 -mregparm=3 \
 -ffunction-sections -fdata-sections -fno-builtin-printf")
 set(CMAKE_C_FLAGS_INIT "${_dos_flags}")
