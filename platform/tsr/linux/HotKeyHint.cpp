@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/tsr/linux/HostState.h"
 #include "platform/tsr/linux/Output.h"
@@ -41,11 +42,12 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-// Standard output of a short command, given up after limitMs; empty when it
-// cannot run. Its signals and mask are the defaults, whatever ours are.
-std::string RunBounded(const char* const argv[], std::int64_t limitMs, std::size_t maxBytes) {
+// A short command with its standard output on a pipe of ours (read end in
+// *out); -1 when it cannot run. Its signals and mask are the defaults,
+// whatever ours are.
+pid_t Spawn(const char* const argv[], int* out) {
   int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return {};
+  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -64,23 +66,36 @@ std::string RunBounded(const char* const argv[], std::int64_t limitMs, std::size
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   close(fds[1]);
-  std::string out;
-  if (rc == 0) {
-    const std::int64_t deadline = NowMs() + limitMs;
-    char buf[256];
-    for (std::int64_t left; (left = deadline - NowMs()) > 0 && out.size() < maxBytes;) {
-      pollfd p{fds[0], POLLIN, 0};
-      if (poll(&p, 1, int(left)) <= 0) continue;
-      long n = ReadSome(fds[0], buf, sizeof buf);
-      if (n == 0) break;
-      if (n > 0) out.append(buf, std::size_t(n));
-    }
-    if (waitpid(pid, nullptr, WNOHANG) != pid) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
+  if (rc != 0) {
+    close(fds[0]);
+    return -1;
   }
-  close(fds[0]);
+  // the pipe stays non-blocking for us; the command's end has its own
+  fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  *out = fds[0];
+  return pid;
+}
+
+// Standard output of a short command, given up after limitMs (a tool's
+// bounded wait; the host itself never waits for it).
+std::string RunBounded(const char* const argv[], std::int64_t limitMs, std::size_t maxBytes) {
+  int fd = -1;
+  pid_t pid = Spawn(argv, &fd);
+  if (pid < 0) return {};
+  std::string out;
+  bool ended = false;
+  const std::int64_t deadline = NowMs() + limitMs;
+  char buf[256];
+  for (std::int64_t left; !ended && (left = deadline - NowMs()) > 0 && out.size() < maxBytes;) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, int(left)) <= 0) continue;
+    long n = ReadSome(fd, buf, sizeof buf);
+    if (n > 0) out.append(buf, std::size_t(n));
+    ended = n == 0;
+  }
+  if (!ended) kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(fd);
   return out;
 }
 
@@ -154,17 +169,20 @@ std::string EscapeTimeLine(const TmuxOptions& tmuxOptions) {
 
 namespace {
 
-// The line at the cursor, where the banner ended and nothing came after it;
-// else inserted on the row after the banner, with the child's cursor, pen
-// and modes put back one row lower. Not where the child has moved the banner
-// away or uses the screen in its own way (the alternate screen, a region).
-// False: not now (the child is inside a sequence), try again.
-bool PlaceLine(const std::string& line) {
+// The lines at the cursor, where the banner ended and nothing came after it;
+// else inserted on the rows after the banner, with the child's cursor, pen
+// and modes put back as many rows lower. Not where the child has moved the
+// banner away or uses the screen in its own way (the alternate screen, a
+// region). False: not now (the child is inside a sequence), try again.
+bool PlaceLines(const std::vector<std::string>& lines) {
   const termmodel::ScreenModel& m = Host.model;
   const HintWait& h = Host.hint;
   const termmodel::Cursor cur = m.GetCursor();
+  const int n = int(lines.size());
   if (m.Generation() == h.generation && cur.row == h.row && cur.col == h.col) {
-    ToScreen(line + "\r\n");
+    std::string out;
+    for (const std::string& line : lines) out += line + "\r\n";
+    ToScreen(out);
     return true;
   }
   if (!m.InGround() || cur.pendingWrap) return false;
@@ -172,11 +190,45 @@ bool PlaceLine(const std::string& line) {
   const termmodel::Modes& modes = m.GetModes();
   const bool bannerInPlace = h.row == 0 || m.RowGeneration(h.row - 1) <= h.generation;
   if (modes.altScreen || modes.origin || region.top != 0 || region.bottom != m.Rows() - 1 ||
-      cur.row < h.row || cur.row + 1 >= m.Rows() || !bannerInPlace)
-    return true;  // no place for it
-  ToScreen("\x1b[4l\x1b(B\x0f\x1b[?7l\x1b[0m\x1b[" + std::to_string(h.row + 1) + "H\x1b[L" + line +
-           m.SerializeState() + "\x1b[B");
+      cur.row < h.row || cur.row + n >= m.Rows() || !bannerInPlace)
+    return true;  // no place for them
+  std::string out = "\x1b[4l\x1b(B\x0f\x1b[?7l\x1b[0m\x1b[" + std::to_string(h.row + 1) + "H\x1b[" +
+                    std::to_string(n) + "L";
+  for (int i = 0; i < n; ++i) out += "\x1b[" + std::to_string(h.row + 1 + i) + "H" + lines[std::size_t(i)];
+  ToScreen(out + m.SerializeState() + "\x1b[" + std::to_string(n) + "B");
   return true;
+}
+
+// What the environment and tmux's options tell: the lines to show, or the
+// terminal asked.
+void Decide(const TmuxOptions& options, std::int64_t nowMs) {
+  HintWait& h = Host.hint;
+  bool ask = false;
+  HintReason reason = HintFromMultiplexer(std::getenv("TMUX"), std::getenv("STY"), std::getenv("TERM"), options, &ask);
+  if (ask) {
+    ToTerminal(std::string(HintQuery));
+    StartAnswers(Host.answers, nowMs);
+    h.asking = true;
+    h.deadlineMs = nowMs + TerminalWaitMs;
+    return;
+  }
+  if (std::string line = HintLine(reason); !line.empty()) h.lines.push_back(line);
+  if (std::string esc = EscapeTimeLine(options); !esc.empty()) h.lines.push_back(esc);
+  h.giveUpMs = nowMs + PlaceWaitMs;
+}
+
+// tmux has answered, or is given up on (killed: its pipe is still open, so
+// it has not ended and been reaped meanwhile).
+void EndTmux(bool answered, std::int64_t nowMs) {
+  HintWait& h = Host.hint;
+  if (!answered) kill(h.tmuxPid, SIGKILL);
+  waitpid(h.tmuxPid, nullptr, answered ? WNOHANG : 0);  // else the relay's reaping had it
+  close(h.tmuxFd);
+  h.tmuxFd = -1;
+  h.tmuxPid = -1;
+  std::string text;
+  text.swap(h.tmuxOut);
+  Decide(ParseTmuxOptions(answered ? text : std::string()), nowMs);
 }
 
 }  // namespace
@@ -192,52 +244,80 @@ HintReason HintFromEnvironment(TmuxOptions* tmuxOptions, bool* ask) {
 }
 
 void StartHotKeyHint() {
-  Host.hint = HintWait{};
-  TmuxOptions options;
-  bool ask = false;
-  HintReason reason = HintFromEnvironment(&options, &ask);
-  if (!ask) {
-    std::string lines = HintLine(reason);
-    if (!lines.empty()) lines += "\r\n";
-    if (std::string esc = EscapeTimeLine(options); !esc.empty()) lines += esc + "\r\n";
-    if (!lines.empty()) ToScreen(lines);
-    return;
-  }
-  const std::int64_t now = NowMs();
-  ToTerminal(std::string(HintQuery));
-  StartAnswers(Host.answers, now);
-  const termmodel::Cursor cur = Host.model.GetCursor();
+  ForgetHotKeyHint();
   HintWait& h = Host.hint;
+  const termmodel::Cursor cur = Host.model.GetCursor();
   h.pending = true;
-  h.deadlineMs = now + TerminalWaitMs;
-  h.giveUpMs = h.deadlineMs + PlaceWaitMs;
   h.row = cur.row;
   h.col = cur.col;
   h.generation = Host.model.Generation();
+  const std::int64_t now = NowMs();
+  if (!Empty(std::getenv("TMUX")) && Empty(std::getenv("STY"))) {
+    const char* const argv[] = {"tmux", "show", "-s", nullptr};
+    h.tmuxPid = Spawn(argv, &h.tmuxFd);
+    h.tmuxDeadlineMs = now + TmuxWaitMs;
+    if (h.tmuxPid > 0) return;  // its answer comes in through the relay's wait
+  }
+  Decide(TmuxOptions{}, now);
+}
+
+int HotKeyHintFd() { return Host.hint.tmuxFd; }
+
+void ReadHotKeyHint() {
+  HintWait& h = Host.hint;
+  if (h.tmuxFd < 0) return;
+  char buf[1024];
+  for (;;) {
+    long n = ReadSome(h.tmuxFd, buf, sizeof buf);
+    if (n < 0) return;  // the rest later
+    if (n > 0) h.tmuxOut.append(buf, std::size_t(n));
+    if (n == 0 || h.tmuxOut.size() >= TmuxOptionsMax) break;
+  }
+  EndTmux(true, NowMs());
 }
 
 void ServeHotKeyHint(std::int64_t nowMs) {
   HintWait& h = Host.hint;
   if (!h.pending || Host.inPopup) return;
-  const bool in = Host.answers.answers.deviceAttributes;
-  if (nowMs < (in ? h.retryMs : h.deadlineMs)) return;
-  if (!Host.hotLive) {
-    h.pending = false;
-    return;
+  if (h.tmuxFd >= 0) {
+    if (nowMs < h.tmuxDeadlineMs) return;
+    ReadHotKeyHint();  // an end that came with the deadline counts
+    if (h.tmuxFd >= 0) EndTmux(false, nowMs);
   }
-  const HintReason reason = TerminalReportsHotKey(Host.answers.answers) ? HintReason::None : HintReason::Terminal;
-  const std::string line = HintLine(reason);
-  if (line.empty() || PlaceLine(line) || nowMs >= h.giveUpMs)
+  if (h.asking) {
+    if (!Host.answers.answers.deviceAttributes && nowMs < h.deadlineMs) return;
+    h.asking = false;
+    const bool reports = TerminalReportsHotKey(Host.answers.answers);
+    if (std::string line = HintLine(reports ? HintReason::None : HintReason::Terminal); !line.empty())
+      h.lines.push_back(line);
+    h.giveUpMs = nowMs + PlaceWaitMs;
+  }
+  if (nowMs < h.retryMs) return;
+  if (!Host.hotLive || h.lines.empty() || PlaceLines(h.lines) || nowMs >= h.giveUpMs)
     h.pending = false;
   else
-    h.retryMs = h.deadlineMs = nowMs + RetryMs;
+    h.retryMs = nowMs + RetryMs;
 }
 
 std::int64_t HotKeyHintWaitMs(std::int64_t nowMs) {
   const HintWait& h = Host.hint;
   if (!h.pending) return -1;
-  const std::int64_t at = Host.answers.answers.deviceAttributes ? h.retryMs : h.deadlineMs;
+  std::int64_t at = h.retryMs;
+  if (h.tmuxFd >= 0)
+    at = h.tmuxDeadlineMs;
+  else if (h.asking && !Host.answers.answers.deviceAttributes)
+    at = h.deadlineMs;
   return at > nowMs ? at - nowMs : 0;
+}
+
+void ForgetHotKeyHint() {
+  HintWait& h = Host.hint;
+  if (h.tmuxFd >= 0) {
+    kill(h.tmuxPid, SIGKILL);
+    waitpid(h.tmuxPid, nullptr, 0);
+    close(h.tmuxFd);
+  }
+  h = HintWait{};
 }
 
 }  // namespace termhost

@@ -3,9 +3,12 @@
 // key does: tmux without extended keys, GNU screen, and terminals that can be
 // seen not to report it. The judgements are pure; StartHotKeyHint asks the
 // world (tmux within a short bounded wait; the terminal without waiting).
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/tsr/linux/Answers.h"
 
@@ -52,24 +55,38 @@ std::string HintLine(HintReason reason);
 // The line about Esc in tmux: empty unless its escape-time is above the limit.
 std::string EscapeTimeLine(const TmuxOptions& tmuxOptions);
 
-// The line waiting for the terminal's answers.
+// The lines waiting for tmux's options or the terminal's answers, and for a
+// place on the screen.
 struct HintWait {
   bool pending = false;
+  pid_t tmuxPid = -1;           // `tmux show -s` running: its output comes on tmuxFd
+  int tmuxFd = -1;
+  std::int64_t tmuxDeadlineMs = 0;
+  std::string tmuxOut;
+  bool asking = false;          // the terminal's answers awaited
   std::int64_t deadlineMs = 0;  // silence by then: the terminal does not report the key
-  std::int64_t giveUpMs = 0;    // no safe place for the line by then: it is left out
+  std::vector<std::string> lines;  // decided, to be placed
+  std::int64_t giveUpMs = 0;    // no safe place for them by then: they are left out
   std::int64_t retryMs = 0;     // the next look for a place between the child's sequences
   int row = 0, col = 0;         // the cursor after the banner
   std::uint64_t generation = 0; // the model's then
 };
 
-// Finds the reason where the environment tells it and writes its line at the
-// cursor (after the banner); where the terminal must be asked, sends the
-// queries and returns at once: the answers come in with the relay's input.
+// Starts finding the reason: tmux is asked for its options and the terminal
+// for its answers without waiting; both come in through the relay's wait.
+// Where the environment alone tells, the lines are decided at once.
 void StartHotKeyHint();
-// In the relay: once the answers are in or their wait is over, the line goes
-// in after the banner, above whatever the child has written since.
+// The descriptor of tmux's answer while it is awaited (-1: none), and its
+// bytes read when it polls readable.
+int HotKeyHintFd();
+void ReadHotKeyHint();
+// In the relay: once tmux and the terminal have answered or their waits are
+// over, the lines go in after the banner, above whatever the child has
+// written since.
 void ServeHotKeyHint(std::int64_t nowMs);
 // Milliseconds until ServeHotKeyHint has something to do; -1 when nothing waits.
 std::int64_t HotKeyHintWaitMs(std::int64_t nowMs);
+// Stops what is still running for it (tmux); the state as before the start.
+void ForgetHotKeyHint();
 
 }  // namespace termhost

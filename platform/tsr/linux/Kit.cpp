@@ -63,6 +63,7 @@ void ShowBanner() {
 }
 
 void EndResidency() {
+  ForgetHotKeyHint();
   GiveBackTerminal();
   CloseListener(Host.listener);
   if (Host.child.master >= 0) close(Host.child.master);

@@ -253,9 +253,9 @@ std::int64_t Sooner(std::int64_t a, std::int64_t b) {
 // The descriptors every wait watches besides the pty: the terminal (input,
 // and output while some is queued) and the registry. Returns the count.
 struct Watch {
-  pollfd fds[3 + 1 + MaxClients];
+  pollfd fds[4 + 1 + MaxClients];
   nfds_t n = 0;
-  nfds_t outAt = 0, ptyAt = 0, regAt = 0;
+  nfds_t outAt = 0, ptyAt = 0, regAt = 0, hintAt = 0;
   int regCount = 0;
 };
 
@@ -263,6 +263,8 @@ void WatchTerminal(Watch& w) {
   w.fds[w.n++] = {Host.in, POLLIN, 0};
   w.outAt = w.n;
   if (TerminalQueued()) w.fds[w.n++] = {OutputFd(), POLLOUT, 0};
+  w.hintAt = w.n;
+  if (HotKeyHintFd() >= 0) w.fds[w.n++] = {HotKeyHintFd(), POLLIN, 0};
 }
 
 void WatchRegistry(Watch& w) {
@@ -275,6 +277,8 @@ void WatchRegistry(Watch& w) {
 void ServeWatch(const Watch& w) {
   if (w.outAt < w.n && w.fds[w.outAt].fd == OutputFd() && (w.fds[w.outAt].revents & (POLLOUT | POLLERR | POLLHUP)))
     FlushTerminal();
+  if (w.hintAt < w.n && w.fds[w.hintAt].fd == HotKeyHintFd() && (w.fds[w.hintAt].revents & (POLLIN | POLLHUP | POLLERR)))
+    ReadHotKeyHint();
   if ((w.fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && !ReadTerminal())
     FinishAfterSignal(SIGHUP);
   ServeRegistry(Host.listener, w.fds + w.regAt, w.regCount, Host.identifier, Host.hotLive, NowMs());

@@ -3,6 +3,9 @@
 // shell's prompt does not wait for them.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -54,6 +57,35 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"LongUnterminatedVersion", 50,
                            "\x1bP>|" + std::string(1024, 'v') + "\x1b[?62;22c"}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace faults
+
+namespace faults {
+namespace {
+
+// Inside tmux the hint asks tmux for its options; a tmux slow to answer (a
+// server busy or stopped) holds neither the prompt nor the line back: here
+// it answers only once the prompt is there, and its answer still counts.
+TEST(SlowTmux, NeitherThePromptNorItsAnswerIsLost) {
+  e2e::Workspace ws;
+  ASSERT_EQ(mkdir(ws.Path("bin").c_str(), 0755), 0);
+  ws.Write("bin/tmux", "#!/bin/sh\nwhile [ ! -e " + ws.Path("prompt-seen") + " ]; do sleep 0.02; done\n"
+                       "echo 'extended-keys on'\necho 'escape-time 500'\n"
+                       "echo 'terminal-overrides[0] \"xterm*:Eneks=\\\\E[>4;2m\"'\n");
+  ASSERT_EQ(chmod(ws.Path("bin/tmux").c_str(), 0755), 0);
+  const char* path = std::getenv("PATH");
+  PtyTerminal t;
+  t.Start(ws.Dir(), "LIST.TXT 313 DETROIT.DAT",
+          {"TMUX=/tmp/none/default,1,0", "PATH=" + ws.Path("bin") + ":" + (path ? path : "/usr/bin:/bin")});
+  ASSERT_TRUE(t.WaitPrompt()) << "the prompt does not wait for tmux\n" << t.Dump();
+  ws.Write("prompt-seen", "");
+  ASSERT_TRUE(t.WaitFor("Esc here: tmux holds it back 500 ms")) << "tmux's late answer counts\n" << t.Dump();
+  EXPECT_EQ(t.Row(6), "Esc here: tmux holds it back 500 ms (tmux set -s escape-time 10)") << t.Dump();
+  EXPECT_FALSE(t.Shows("Hot key here")) << "extended keys at level 2: the key arrives\n" << t.Dump();
+  t.Shell("echo typed''ok");
+  ASSERT_TRUE(t.WaitFor("typedok")) << t.Dump();
+}
 
 }  // namespace
 }  // namespace faults

@@ -57,7 +57,11 @@ void PtyTerminal::Start(const std::string& dir, const std::string& args,
   std::vector<std::string> env = {"SHELL=/bin/sh", "PS1=$ ", "ENV=", "HOME=" + dir,
                                   "XDG_RUNTIME_DIR=" + run, "TERM=xterm-256color"};
   if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
-  for (const std::string& e : extra) env.push_back(e);
+  for (const std::string& e : extra) {  // a setting of the test's own replaces ours
+    const std::string name = e.substr(0, e.find('=') + 1);
+    std::erase_if(env, [&](const std::string& have) { return have.rfind(name, 0) == 0; });
+    env.push_back(e);
+  }
   std::vector<std::string> argv = {e2e::BuildDir() + "/numtrap"};
   for (std::size_t at = 0; at < args.size();) {
     std::size_t end = args.find(' ', at);

@@ -23,7 +23,7 @@ class PtyTerminal {
   PtyTerminal& operator=(const PtyTerminal&) = delete;
 
   // numtrap ARGS in dir: /bin/sh with prompt "$ " as the shell, its registry
-  // under dir/run, no core files; extra holds NAME=VALUE settings.
+  // under dir/run, no core files; extra holds NAME=VALUE settings (replacing ours).
   void Start(const std::string& dir, const std::string& args,
              const std::vector<std::string>& extra = {});
   void Send(const std::string& bytes) const;
