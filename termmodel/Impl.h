@@ -14,6 +14,7 @@ inline constexpr int kMaxParamValue = 65535;
 inline constexpr int kMaxIntermediates = 2;
 inline constexpr int kKittyStackDepth = 16;
 inline constexpr int kTitleStackDepth = 10;  // xterm's limit
+inline constexpr int kSavedModes = 32;       // XTSAVE slots, one per private mode kept
 
 // One screen's cells as a ring of rows: logical row r lives in physical row
 // map[(base + r) % rows]. Scrolling the whole screen moves base; scrolling a part
@@ -75,7 +76,8 @@ struct ScreenModel::Impl {
   // terminal counts them: title and icon name each on a stack of its own.
   int titleDepth = 0, iconDepth = 0;
   // XTSAVE: per entry of the private-mode table, whether a value was saved and which
-  uint32_t modeSaved = 0, modeSavedOn = 0;
+  uint32_t modeSaved = 0;
+  uint16_t modeSavedValue[kSavedModes] = {};
 
   // parser
   State state = State::Ground;

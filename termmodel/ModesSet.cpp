@@ -55,46 +55,46 @@ void Autowrap(Impl& m, bool on) {
 struct PrivateEntry {
   int mode;
   void (*handler)(Impl&, bool);
-  bool (*get)(const Impl&);  // for XTSAVE; none: not saved
+  // For XTSAVE: the value saved (none: not saved), and how it comes back
+  // (none: through the handler, on when not 0).
+  int (*get)(const Impl&) = nullptr;
+  void (*put)(Impl&, int) = nullptr;
 };
 
-bool IsMouse(const Impl& m, MouseMode mode) { return m.modes.mouse == mode; }
-bool IsEncoding(const Impl& m, MouseEncoding enc) { return m.modes.mouseEncoding == enc; }
+// xterm saves and restores mouse tracking as one setting, whichever of its
+// modes is named, and the coordinate encodings likewise.
+int Mouse(const Impl& m) { return int(m.modes.mouse); }
+void PutMouse(Impl& m, int v) { m.modes.mouse = MouseMode(v); }
+int Encoding(const Impl& m) { return int(m.modes.mouseEncoding); }
+void PutEncoding(Impl& m, int v) { m.modes.mouseEncoding = MouseEncoding(v); }
+int AltScreen(const Impl& m) { return m.modes.altScreen; }
 
 // DECCOLM, synchronised output and everything not listed change nothing here.
 constexpr PrivateEntry kPrivate[] = {
-    {1, [](Impl& m, bool on) { m.modes.appCursorKeys = on; }, [](const Impl& m) { return m.modes.appCursorKeys; }},
-    {5, [](Impl& m, bool on) { m.modes.reverseVideo = on; }, [](const Impl& m) { return m.modes.reverseVideo; }},
-    {6, Origin, [](const Impl& m) { return m.modes.origin; }},
-    {7, Autowrap, [](const Impl& m) { return m.modes.autowrap; }},
-    {12, [](Impl& m, bool on) { m.modes.cursorBlink = on; }, [](const Impl& m) { return m.modes.cursorBlink; }},
-    {25, [](Impl& m, bool on) { m.cursor.visible = on; }, [](const Impl& m) { return m.cursor.visible; }},
-    {9, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::X10, on); },
-     [](const Impl& m) { return IsMouse(m, MouseMode::X10); }},
-    {1000, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::Normal, on); },
-     [](const Impl& m) { return IsMouse(m, MouseMode::Normal); }},
-    {1001, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::Highlight, on); },
-     [](const Impl& m) { return IsMouse(m, MouseMode::Highlight); }},
-    {1002, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::Button, on); },
-     [](const Impl& m) { return IsMouse(m, MouseMode::Button); }},
-    {1003, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::Any, on); },
-     [](const Impl& m) { return IsMouse(m, MouseMode::Any); }},
-    {1004, [](Impl& m, bool on) { m.modes.focusEvents = on; }, [](const Impl& m) { return m.modes.focusEvents; }},
-    {1005, [](Impl& m, bool on) { SetEncoding(m.modes, MouseEncoding::Utf8, on); },
-     [](const Impl& m) { return IsEncoding(m, MouseEncoding::Utf8); }},
-    {1006, [](Impl& m, bool on) { SetEncoding(m.modes, MouseEncoding::Sgr, on); },
-     [](const Impl& m) { return IsEncoding(m, MouseEncoding::Sgr); }},
-    {1015, [](Impl& m, bool on) { SetEncoding(m.modes, MouseEncoding::Urxvt, on); },
-     [](const Impl& m) { return IsEncoding(m, MouseEncoding::Urxvt); }},
-    {66, [](Impl& m, bool on) { m.modes.appKeypad = on; }, [](const Impl& m) { return m.modes.appKeypad; }},
-    {2004, [](Impl& m, bool on) { m.modes.bracketedPaste = on; }, [](const Impl& m) { return m.modes.bracketedPaste; }},
-    {47, AltScreen47, [](const Impl& m) { return m.modes.altScreen; }},
-    {1047, AltScreen1047, [](const Impl& m) { return m.modes.altScreen; }},
-    {1048, SaveRestore1048, nullptr},
-    {1049, AltScreen1049, [](const Impl& m) { return m.modes.altScreen; }},
+    {1, [](Impl& m, bool on) { m.modes.appCursorKeys = on; }, [](const Impl& m) { return int(m.modes.appCursorKeys); }},
+    {5, [](Impl& m, bool on) { m.modes.reverseVideo = on; }, [](const Impl& m) { return int(m.modes.reverseVideo); }},
+    {6, Origin, [](const Impl& m) { return int(m.modes.origin); }},
+    {7, Autowrap, [](const Impl& m) { return int(m.modes.autowrap); }},
+    {12, [](Impl& m, bool on) { m.modes.cursorBlink = on; }, [](const Impl& m) { return int(m.modes.cursorBlink); }},
+    {25, [](Impl& m, bool on) { m.cursor.visible = on; }, [](const Impl& m) { return int(m.cursor.visible); }},
+    {9, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::X10, on); }, Mouse, PutMouse},
+    {1000, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::Normal, on); }, Mouse, PutMouse},
+    {1001, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::Highlight, on); }, Mouse, PutMouse},
+    {1002, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::Button, on); }, Mouse, PutMouse},
+    {1003, [](Impl& m, bool on) { SetMouse(m.modes, MouseMode::Any, on); }, Mouse, PutMouse},
+    {1004, [](Impl& m, bool on) { m.modes.focusEvents = on; }, [](const Impl& m) { return int(m.modes.focusEvents); }},
+    {1005, [](Impl& m, bool on) { SetEncoding(m.modes, MouseEncoding::Utf8, on); }, Encoding, PutEncoding},
+    {1006, [](Impl& m, bool on) { SetEncoding(m.modes, MouseEncoding::Sgr, on); }, Encoding, PutEncoding},
+    {1015, [](Impl& m, bool on) { SetEncoding(m.modes, MouseEncoding::Urxvt, on); }, Encoding, PutEncoding},
+    {66, [](Impl& m, bool on) { m.modes.appKeypad = on; }, [](const Impl& m) { return int(m.modes.appKeypad); }},
+    {2004, [](Impl& m, bool on) { m.modes.bracketedPaste = on; }, [](const Impl& m) { return int(m.modes.bracketedPaste); }},
+    {47, AltScreen47, AltScreen},
+    {1047, AltScreen1047, AltScreen},
+    {1048, SaveRestore1048},
+    {1049, AltScreen1049, AltScreen},
 };
 
-static_assert(std::size(kPrivate) <= 32, "XTSAVE keeps one bit per entry");
+static_assert(std::size(kPrivate) <= kSavedModes, "XTSAVE keeps one slot per entry");
 
 void PrivateMode(Impl& m, int mode, bool on) {
   for (const PrivateEntry& e : kPrivate) {
@@ -168,13 +168,15 @@ void Impl::SavePrivateModes(bool restore) {
   for (int i = 0; i < params.count; ++i) {
     const int mode = ParamRaw(i, 0);
     for (uint32_t e = 0; e < std::size(kPrivate); ++e) {
-      if (kPrivate[e].mode != mode || !kPrivate[e].get) continue;
+      const PrivateEntry& entry = kPrivate[e];
+      if (entry.mode != mode || !entry.get) continue;
       const uint32_t bit = 1u << e;
       if (!restore) {
         modeSaved |= bit;
-        modeSavedOn = kPrivate[e].get(*this) ? modeSavedOn | bit : modeSavedOn & ~bit;
+        modeSavedValue[e] = uint16_t(entry.get(*this));
       } else if (modeSaved & bit) {
-        kPrivate[e].handler(*this, (modeSavedOn & bit) != 0);
+        if (entry.put) entry.put(*this, modeSavedValue[e]);
+        else entry.handler(*this, modeSavedValue[e] != 0);
       }
     }
   }

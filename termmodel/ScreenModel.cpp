@@ -54,7 +54,7 @@ void ScreenModel::Impl::ResetAll(int r, int c) {
   moveGeneration = ++generation;
   lastPrinted = 0;
   titleDepth = iconDepth = 0;
-  modeSaved = modeSavedOn = 0;
+  modeSaved = 0;
   state = State::Ground;
   utf8Need = 0;
 }

@@ -112,6 +112,8 @@ const ModeCase kModes[] = {
     {"\x1b[?25s\x1b[?25l\x1b[?25r", [](const ScreenModel& m) { return m.GetCursor().visible; }, "XTRESTORE of a shown cursor"},
     {"\x1b[?25l\x1b[?25s\x1b[?25h\x1b[?25r", [](const ScreenModel& m) { return !m.GetCursor().visible; }, "XTRESTORE of a hidden cursor"},
     {"\x1b[?1001s\x1b[?1002h\x1b[?1006h\x1b[?1002l\x1b[?1006l\x1b[?1001r", [](const ScreenModel& m) { return m.GetModes().mouse == MouseMode::None; }, "mc's XTSAVE of the mouse"},
+    {"\x1b[?1001s\x1b[?1002h\x1b[?1006s\x1b[?1006h\x1b[?1001r\x1b[?1006r", [](const ScreenModel& m) {
+       return m.GetModes().mouse == MouseMode::None && m.GetModes().mouseEncoding == MouseEncoding::Default; }, "XTRESTORE of the mouse as one setting, as xterm keeps it"},
     {"\x1b[?1000h\x1b[?1000;2004;1s\x1b[?1000l\x1b[?2004h\x1b[?1h\x1b[?1000;2004;1r", [](const ScreenModel& m) {
        return m.GetModes().mouse == MouseMode::Normal && !m.GetModes().bracketedPaste && !m.GetModes().appCursorKeys; }, "XTSAVE of several modes"},
     {"\x1b[?1049s\x1b[?1049h\x1b[?1049r", [](const ScreenModel& m) { return !m.GetModes().altScreen; }, "XTRESTORE of the main screen"},
