@@ -1,8 +1,13 @@
 // Before anything else each .COM checks for a 386 in code that an 8086
 // runs: every byte from the entry up to __processor_checked must
 // disassemble (objdump -m i8086) as an 8086 instruction, and the refusal
-// must name the program.
+// must name the program. No emulator here has an 8086 or an 80286, so in
+// DOSBox CPUSIM.COM runs each program one instruction at a time and makes
+// what PUSHF leaves look as those processors leave it: the check must
+// refuse with its message and ERRORLEVEL 1, and pass as a 386.
 #include <gtest/gtest.h>
+
+#include "tests/realdos/DosBox.h"
 
 #include <array>
 #include <cstdio>
@@ -40,15 +45,21 @@ bool Prefix(unsigned byte) {
 
 class DosProcessorCheck : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(DosProcessorCheck, RunsAsAn8086AndNamesTheProgram) {
-  const std::string name = GetParam();
-  const fs::path com = fs::path(NUMTRAP_DOS_DIR) / (name + ".COM"), elf = fs::path(NUMTRAP_DOS_DIR) / (name + ".elf");
-  if (!fs::exists(com)) GTEST_SKIP() << "no DOS build in " NUMTRAP_DOS_DIR " (g++-multilib missing)";
-  std::istringstream nm(Output("nm " + elf.string()));
+// Where the program's processor check has passed, from its ELF file.
+unsigned long CheckedAt(const std::string& name) {
+  std::istringstream nm(Output("nm " + (fs::path(NUMTRAP_DOS_DIR) / (name + ".elf")).string()));
   unsigned long checked = 0;
   for (std::string addr, kind, symbol; nm >> addr >> kind >> symbol;)
     if (symbol == "__processor_checked") checked = std::stoul(addr, nullptr, 16);
-  ASSERT_GT(checked, 0x100ul) << "no __processor_checked in " << elf;
+  return checked;
+}
+
+TEST_P(DosProcessorCheck, RunsAsAn8086AndNamesTheProgram) {
+  const std::string name = GetParam();
+  const fs::path com = fs::path(NUMTRAP_DOS_DIR) / (name + ".COM");
+  if (!fs::exists(com)) GTEST_SKIP() << "no DOS build in " NUMTRAP_DOS_DIR " (g++-multilib missing)";
+  const unsigned long checked = CheckedAt(name);
+  ASSERT_GT(checked, 0x100ul) << "no __processor_checked in " << name << ".elf";
   const std::string listing = Output("objdump -D -b binary -m i8086 --stop-address=" + std::to_string(checked - 0x100) +
                                      " " + com.string());
   std::istringstream lines(listing);
@@ -85,5 +96,33 @@ TEST_P(DosProcessorCheck, RunsAsAn8086AndNamesTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, DosProcessorCheck, ::testing::Values("NUMTRAP", "PFXTOOL"),
                          [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
+class DosBoxProcessorCheck : public DosBoxTest {};
+
+TEST_F(DosBoxProcessorCheck, RefusedAsAn8086OrAn80286AndPassedAsA386) {
+  std::string batch = "@echo off\r\n";
+  for (const std::string name : {"NUMTRAP", "PFXTOOL"}) {
+    Install(name + ".COM");
+    char at[8];
+    std::snprintf(at, sizeof at, "%lX", CheckedAt(name));
+    for (const std::string model : {"86", "286", "386"}) {
+      const std::string run = name.substr(0, 1) + model;
+      batch += "CPUSIM " + model + " " + name + ".COM " + at + " > " + run + ".OUT\r\n" +
+               KeepErrorLevel(run + ".RC") + "\r\nif errorlevel 3 echo 3 >> " + run + ".RC\r\n";
+    }
+  }
+  Install("CPUSIM.COM");
+  ASSERT_TRUE(Run(batch));
+  for (const std::string name : {"NUMTRAP", "PFXTOOL"}) {
+    for (const std::string model : {"86", "286"}) {
+      const std::string run = name.substr(0, 1) + model;
+      EXPECT_EQ(Get(run + ".OUT"), name + " needs an 80386 or later.\r\n") << run;
+      EXPECT_EQ(ErrorLevel(run + ".RC"), 1) << run;
+    }
+    const std::string run = name.substr(0, 1) + "386";
+    EXPECT_EQ(Get(run + ".OUT"), "") << run;
+    EXPECT_NE(Get(run + ".RC").find('3'), std::string::npos) << run << ": the check passed";
+  }
+}
 
 }  // namespace

@@ -137,41 +137,52 @@ bool FreeDosTest::Boot(const std::vector<std::string>& autoexec) {
   fs::remove_all(files_);
   fs::create_directories(files_);
 
-  const fs::path sock = dir_ / "monitor.sock";
+  const fs::path sock = dir_ / "monitor.sock", qmpSock = dir_ / "qmp.sock";
   qemu_ = fork();
   if (qemu_ == 0) {
     freopen((dir_ / "qemu.out").c_str(), "w", stdout);
     freopen((dir_ / "qemu.err").c_str(), "w", stderr);
     const std::string drive = "file=" + image_.string() + ",if=floppy,format=raw";
     const std::string monitor = "unix:" + sock.string() + ",server=on,wait=off";
+    const std::string qmp = "unix:" + qmpSock.string() + ",server=on,wait=off";
     execlp("qemu-system-i386", "qemu-system-i386", "-accel", "tcg", "-cpu", "486", "-m", "16",
            "-drive", drive.c_str(), "-boot", "a", "-display", "none", "-vga", "std", "-net", "none",
-           "-serial", "none", "-parallel", "none", "-monitor", monitor.c_str(), "-no-reboot",
+           "-serial", "none", "-parallel", "none", "-monitor", monitor.c_str(), "-qmp", qmp.c_str(), "-no-reboot",
            static_cast<char*>(nullptr));
     _exit(127);
   }
   if (qemu_ < 0) return false;
+  monitor_ = Connect(sock);
+  qmp_ = Connect(qmpSock);
+  std::string banner, greeting, ready;
+  // QMP answers commands only after its capabilities are settled
+  const std::string caps = "{\"execute\": \"qmp_capabilities\"}\n";
+  return monitor_ >= 0 && qmp_ >= 0 && ReadUntil(monitor_, Prompt, banner, MonitorSeconds) &&
+         ReadUntil(qmp_, "\"QMP\"", greeting, MonitorSeconds) &&
+         write(qmp_, caps.data(), caps.size()) == ssize_t(caps.size()) &&
+         ReadUntil(qmp_, "\"return\"", ready, MonitorSeconds);
+}
+
+// A socket of QEMU's, connected as soon as QEMU listens; -1 if QEMU ended
+// or did not listen in time.
+int FreeDosTest::Connect(const fs::path& path) {
   const Clock::time_point start = Clock::now();
   while (Since(start) < StartSeconds) {
     int status = 0;
     if (waitpid(qemu_, &status, WNOHANG) == qemu_) {
       qemu_ = -1;
       ADD_FAILURE() << "QEMU ended at once: " << ReadFile(dir_ / "qemu.err");
-      return false;
+      return -1;
     }
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
-    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", sock.c_str());
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-      monitor_ = fd;
-      std::string banner;
-      return ReadUntil(monitor_, Prompt, banner, MonitorSeconds);
-    }
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return fd;
     close(fd);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  return false;
+  return -1;
 }
 
 void FreeDosTest::PowerOff() {
@@ -192,7 +203,8 @@ void FreeDosTest::PowerOff() {
   }
   qemu_ = -1;
   if (monitor_ >= 0) close(monitor_);
-  monitor_ = -1;
+  if (qmp_ >= 0) close(qmp_);
+  monitor_ = qmp_ = -1;
   const fs::path out = dir_ / "out";
   fs::create_directories(out);
   if (!RunQuietly({"mcopy", "-n", "-o", "-i", image_.string(), "::*", out.string()}))
@@ -214,6 +226,18 @@ std::string FreeDosTest::Monitor(const std::string& command) {
 }
 
 void FreeDosTest::Key(const std::string& key) { Monitor("sendkey " + key + " 40"); }
+
+void FreeDosTest::KeyEvents(const std::vector<std::pair<std::string, bool>>& events) {
+  std::string list;
+  for (const auto& [key, down] : events)
+    list += std::string(list.empty() ? "" : ", ") + "{\"type\": \"key\", \"data\": {\"down\": " +
+            (down ? "true" : "false") + ", \"key\": {\"type\": \"qcode\", \"data\": \"" + key + "\"}}}";
+  const std::string command = "{\"execute\": \"input-send-event\", \"arguments\": {\"events\": [" + list + "]}}\n";
+  std::string got;
+  if (qmp_ < 0 || write(qmp_, command.data(), command.size()) != ssize_t(command.size()) ||
+      !ReadUntil(qmp_, "\"return\"", got, MonitorSeconds))
+    ADD_FAILURE() << "QMP did not take " << command << got;
+}
 
 void FreeDosTest::Type(const std::string& text) {
   for (char c : text) {

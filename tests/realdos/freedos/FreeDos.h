@@ -35,6 +35,9 @@ class FreeDosTest : public ::testing::Test {
   std::string Monitor(const std::string& command);
   // A key as sendkey names it ("ctrl-shift-a", "down", "kp_2", "esc").
   void Key(const std::string& key);
+  // Key events through QMP, in order, each a key's press (true) or
+  // release (false) by its QEMU name: keys held, and a held key's repeats.
+  void KeyEvents(const std::vector<std::pair<std::string, bool>>& events);
   // Text typed at the prompt ('\n' is Enter).
   void Type(const std::string& text);
   // The screen of page 0 now: cells, cursor and cursor type from the BIOS data area.
@@ -46,8 +49,10 @@ class FreeDosTest : public ::testing::Test {
 
  private:
   std::filesystem::path dir_, image_, files_;
+  int Connect(const std::filesystem::path& path);
+
   pid_t qemu_ = -1;
-  int monitor_ = -1;
+  int monitor_ = -1, qmp_ = -1;
   Snapshot last_;
 };
 

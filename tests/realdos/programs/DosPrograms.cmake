@@ -15,3 +15,8 @@ dos_program(BUSY SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/Busy.cpp
             LIBS dos_platform dos_console_stdout)
 dos_program(MEMLIST SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/MemList.cpp
             LIBS dos_platform dos_console_stdout)
+# CPUSIM.COM: a program run one instruction at a time, its PUSHF words made
+# an 8086's or an 80286's (the processor check's refusal, tested on a 386).
+dos_program(CPUSIM SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/CpuSim.cpp
+            ${NUMTRAP_ROOT}/tests/realdos/programs/CpuSimEntry.S
+            LIBS dos_platform dos_console_stdout)
