@@ -24,12 +24,17 @@ const Failure failures[] = {
     {"AreaCodeWrong", "list.txt 112", {Usage, "", "-Local Data File optional."}, 2},
     {"NoLocalFile", "list.txt 313 none.dat", {"", "Invalid Local Data File:  NONE.DAT", ""}, 1},
     {"LogCannotBeMade", "\\nodir\\x.txt 313", {"", "Invalid File to store Numbers to:  \\NODIR\\X.TXT", ""}, 1},
+    // a data file named as the log (the arguments swapped) is refused, untouched
+    {"LogIsTheLocalFile", "detroit.dat 313 DETROIT.DAT", {"", "Invalid File to store Numbers to:  DETROIT.DAT", ""}, 1},
+    {"LogIsTheCityTable", "numtrap.dat 313", {"", "Invalid File to store Numbers to:  NUMTRAP.DAT", ""}, 1},
+    {"LogHoldsANulByte", "C:\\DETROIT.DAT 313", {"", "Invalid File to store Numbers to:  C:\\DETROIT.DAT", ""}, 1},
     {"NoCityTable", "list.txt 313", {"", "Unable to find NUMTRAP.DAT", ""}, 1},  // last: the table goes first
 };
 
 class DosBoxStartup : public NumtrapDosTest {};
 
 TEST_F(DosBoxStartup, EachFailureHasItsMessageAndNothingStaysResident) {
+  const std::string detroit = Get("DETROIT.DAT");
   Script("S.TXT", {"SNAP"});
   Script("R.TXT", {"STATUS"});
   std::vector<std::string> batch = {"@echo off"};
@@ -61,6 +66,7 @@ TEST_F(DosBoxStartup, EachFailureHasItsMessageAndNothingStaysResident) {
   EXPECT_EQ(DriverLog("R"), (std::vector<std::string>{"STATUS -"})) << "no copy is resident";
   EXPECT_EQ(Get("LIST.TXT").substr(0, 7), "Number ") << "the log made before the later failure stays";
   EXPECT_FALSE(Has("NONE.DAT"));
+  EXPECT_EQ(Get("DETROIT.DAT"), detroit) << "the data file named as the log is as it was";
 }
 
 }  // namespace
