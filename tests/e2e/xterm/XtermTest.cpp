@@ -35,12 +35,21 @@ class RealXterm : public ::testing::Test {
   bool tmux = false;
 
   void TearDown() override {
-    // tmux's server outlives the xterm its client ran in
+    // tmux's server outlives the xterm its client ran in; screen's should
+    // not (autodetach off), but is ended by its id if it does
     std::string pid = tmux ? RunProgram(TmuxArgs({"display", "-p", "#{pid}"})) : "";
     term.reset();
     if (int p = std::atoi(pid.c_str()); p > 0) {
       RunProgram(TmuxArgs({"kill-server"}));
       if (!WaitUntil([&] { return kill(p, 0) != 0; }, 5000)) kill(p, SIGKILL);
+    }
+    // screen's sockets are named PID.tty.host
+    const std::string sockets = RunProgram({"ls", ws.Path(".screen")});
+    for (std::size_t at = 0; at < sockets.size();) {
+      const int p = std::atoi(sockets.c_str() + at);
+      if (p > 0 && !WaitUntil([&] { return kill(p, 0) != 0; }, 5000)) kill(p, SIGKILL);
+      const std::size_t end = sockets.find('\n', at);
+      at = end == std::string::npos ? sockets.size() : end + 1;
     }
   }
 
