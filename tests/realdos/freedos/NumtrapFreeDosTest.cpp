@@ -57,6 +57,12 @@ int HighlightRow(const Snapshot& s) {
   return 0;
 }
 
+// The bar, a number highlighted and its classification in columns 1 to 20
+// (drawn last).
+bool BarDrawn(const Snapshot& s) {
+  return BarOpen(s) && HighlightRow(s) != 0 && s.Text(25, 1, 20) != std::string(20, ' ');
+}
+
 class FreeDosNumtrap : public FreeDosTest {
  protected:
   void SetUp() override {
@@ -68,10 +74,11 @@ class FreeDosNumtrap : public FreeDosTest {
     Put("NUMBERS.TXT", Numbers);
   }
 
-  // The hot key, then the bar with its first number; false if it did not open.
+  // The hot key, then the bar drawn whole: its first number highlighted and
+  // classified; false if it did not open.
   bool OpenBar() {
     Key("ctrl-shift-a");
-    return WaitFor([](const Snapshot& s) { return BarOpen(s) && HighlightRow(s) != 0; });
+    return WaitFor(BarDrawn);
   }
 
   // Esc, then the screen exactly as before, cursor and its type too.
@@ -112,7 +119,9 @@ TEST_F(FreeDosNumtrap, BarAtThePromptInAProgramWaitingOnTheBiosAndWhileDosIsBusy
   const int first = RowWith(prompt, "Motor City");
   ASSERT_TRUE(OpenBar()) << ScreenText(Last());
   EXPECT_EQ(HighlightRow(Last()), first) << ScreenText(Last());
-  EXPECT_EQ(Last().Text(25, 1, 20), "DETROIT     Local   ");
+  // the classification's fields come one after the other
+  EXPECT_TRUE(WaitFor([](const Snapshot& s) { return s.Text(25, 1, 20) == "DETROIT     Local   "; }))
+      << Last().Text(25, 1, 20);
   MovesTo({{"down", first + 1}, {"kp_8", first}, {"kp_2", first + 1}, {"up", first},
            {"kp_2", first + 1}, {"down", first + 2}});
   Key("ctrl-shift-a");  // with the bar open: swallowed, no second bar
@@ -135,7 +144,7 @@ TEST_F(FreeDosNumtrap, BarAtThePromptInAProgramWaitingOnTheBiosAndWhileDosIsBusy
   CloseBarAndCompare(waiting, "INT 16h");
   // the hot key held down: its repeats are the kit's too, one bar, no key to the program
   KeyEvents({{"ctrl", true}, {"shift", true}, {"a", true}, {"a", true}, {"a", true}});
-  ASSERT_TRUE(WaitFor([](const Snapshot& s) { return BarOpen(s) && HighlightRow(s) != 0; })) << ScreenText(Last());
+  ASSERT_TRUE(WaitFor(BarDrawn)) << ScreenText(Last());
   KeyEvents({{"a", true}, {"a", true}, {"a", false}, {"shift", false}, {"ctrl", false}});
   CloseBarAndCompare(waiting, "hot key held");
   Key("q");
