@@ -1,6 +1,7 @@
 // For make demo: which hot key works in this terminal, decided as NUMTRAP
 // decides it at load. Prints the key, then NUMTRAP's own hint lines (none
 // where Ctrl+Shift+A arrives).
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -18,31 +19,34 @@ namespace {
 
 constexpr std::int64_t WaitMs = 500;
 
-// The terminal's answers to the queries; keys typed meanwhile are dropped.
-// Signals wait until the terminal is back in its mode.
+// The terminal's answers to the queries, asked on /dev/tty (the script
+// reads our output); keys typed meanwhile are dropped. Signals wait until
+// the terminal is back in its mode.
 HintAnswers AskTerminal() {
   AnswerFilter f;
-  termios saved;
-  if (!isatty(0) || !isatty(1)) return f.answers;
+  const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (tty < 0) return f.answers;
   sigset_t all, old;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &old);
-  if (MakeRaw(0, saved)) {
+  termios saved;
+  if (MakeRaw(tty, saved)) {
     StartAnswers(f, NowMs());
-    WriteAll(1, std::string(HintQuery));
+    WriteAll(tty, std::string(HintQuery));
     const std::int64_t deadline = NowMs() + WaitMs;
     std::string keys;
     char buf[256];
     for (std::int64_t left; !f.answers.deviceAttributes && (left = deadline - NowMs()) > 0;) {
-      pollfd p{0, POLLIN, 0};
+      pollfd p{tty, POLLIN, 0};
       if (poll(&p, 1, int(left)) <= 0) continue;
-      long n = ReadSome(0, buf, sizeof buf);
+      long n = ReadSome(tty, buf, sizeof buf);
       if (n <= 0) break;
       FilterAnswers(f, buf, std::size_t(n), NowMs(), keys);
     }
-    RestoreMode(0, saved);
+    RestoreMode(tty, saved);
   }
   sigprocmask(SIG_SETMASK, &old, nullptr);
+  close(tty);
   return f.answers;
 }
 

@@ -213,5 +213,22 @@ TEST_F(RealXterm, EscThenTypingInTmuxAtEscapeTime500) {
   EXPECT_EQ(Log(), logBefore) << "nothing logged";
 }
 
+// make demo's line names the keys that work here, and no hint follows it.
+TEST_F(RealXterm, DemoNamesCtrlShiftAWhereItArrives) {
+  ASSERT_TRUE(x.Up()) << "Xvfb did not start";
+  ws.Write("shrc", "PS1='$ '\n");
+  term = std::make_unique<Xterm>(x, ws.Dir(),
+                                 "env -u TMUX -u STY -u NUMTRAP_SOCKET NUMTRAP_DEMO_DIR=" + ws.Path("demo") +
+                                     " SHELL=/bin/sh ENV=" + ws.Path("shrc") + " HOME=" + ws.Dir() + " " +
+                                     NUMTRAP_SOURCE_DIR + "/scripts/demo.sh " + BuildDir());
+  ASSERT_TRUE(term->Ready()) << "xterm did not come up with the focus";
+  ASSERT_TRUE(term->WaitFor("pops up NUMTRAP")) << term->Dump();
+  const int row = term->RowOf("pops up NUMTRAP");
+  EXPECT_EQ(term->Row(row), " Ctrl+Shift+A (or Ctrl+\\) pops up NUMTRAP, Esc closes it, Alt-X unloads it.");
+  EXPECT_EQ(term->Row(row + 1).rfind("The numbers you save go to ", 0), 0u) << term->Dump();
+  ASSERT_TRUE(WaitPrompt()) << term->Dump();
+  ExpectBarAndPixelsBack("ctrl+shift+a");
+}
+
 }  // namespace
 }  // namespace e2e
