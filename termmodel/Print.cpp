@@ -1,6 +1,7 @@
 // Printing: characters into cells at the cursor, with autowrap, insert mode, wide
 // characters and combining marks.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "termmodel/Impl.h"
@@ -32,6 +33,31 @@ void ScreenModel::Impl::WrapIfPending() {
   LineFeed();
 }
 
+namespace {
+
+// k cells of the pen's template, each with its character, in one pass: a call to
+// memcpy per run costs more than the run itself for the short words of colored
+// output. The template is held in words so that each cell is five plain stores.
+static_assert(sizeof(Cell) == 36 && offsetof(Cell, pen) == 20, "the cell as written below");
+void WriteAsciiCells(Cell* dst, const Cell& tmpl, const uint8_t* s, size_t k) {
+  uint64_t w[4];
+  uint32_t tail;
+  std::memcpy(w, &tmpl, sizeof w);
+  std::memcpy(&tail, reinterpret_cast<const char*>(&tmpl) + sizeof w, sizeof tail);
+  const uint64_t head = w[0] & ~uint64_t(0xFFFFFFFFu);  // the first word without ch
+  char* out = reinterpret_cast<char*>(dst);
+  for (size_t i = 0; i < k; ++i, out += sizeof(Cell)) {
+    uint64_t first = head | s[i];
+    std::memcpy(out, &first, 8);
+    std::memcpy(out + 8, &w[1], 8);
+    std::memcpy(out + 16, &w[2], 8);
+    std::memcpy(out + 24, &w[3], 8);
+    std::memcpy(out + 32, &tail, 4);
+  }
+}
+
+}  // namespace
+
 // A run of printable ASCII in the ASCII set, insert mode off: the common case.
 void ScreenModel::Impl::PrintAsciiRun(const uint8_t* s, size_t n) {
   Cell tmpl;
@@ -42,16 +68,7 @@ void ScreenModel::Impl::PrintAsciiRun(const uint8_t* s, size_t n) {
     size_t room = size_t(cols - c);
     size_t k = std::min(n, room);
     Cell* row = WriteRow(r, c, c + int(k));
-    // the cells in bulk by doubling copies, then the characters: cheaper than a
-    // whole cell per character
-    Cell* dst = row + c;
-    dst[0] = tmpl;
-    for (size_t filled = 1; filled < k;) {
-      size_t m = std::min(filled, k - filled);
-      std::memcpy(static_cast<void*>(dst + filled), dst, sizeof(Cell) * m);
-      filled += m;
-    }
-    for (size_t i = 0; i < k; ++i) dst[i].ch = s[i];
+    WriteAsciiCells(row + c, tmpl, s, k);
     if (!modes.autowrap && n > room) {
       // without autowrap the last column takes every character that does not fit
       row[cols - 1].ch = s[n - 1];
