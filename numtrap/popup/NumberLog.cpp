@@ -18,10 +18,18 @@ static_assert(LogHeaderLine1.size() == 79 && LogHeaderLine2.size() == 79);
 static_assert(LogHeaderLine1.ends_with(VersionText), "the log names the version the bar shows");
 
 // The full name of the log in use, and of the one an open is trying.
+// With it, whether the file exists and what identifies it, as found when the name was
+// made full: comparing two of them resolves nothing again.
 struct FullName {
   char text[LogNameMax];
   std::size_t length = 0;
+  DosFileId id;
   std::string_view View() const { return {text, length}; }
+  bool Take(std::string_view name) {
+    if (DosFullNameAndId(name, text, sizeof text, length, id)) return true;
+    length = 0;
+    return false;
+  }
 };
 FullName InUse;
 FullName Trying;
@@ -33,9 +41,9 @@ constexpr std::string_view DataFileRefusals[2] = {"is NUMTRAP.DAT, the city tabl
 constexpr std::string_view NoText = "holds a NUL byte: no text";
 std::string_view Refusal;  // why the last open failed, when it is ours to say
 
-bool IsDataFileOfLoad(std::string_view name) {
+bool IsDataFileOfLoad(const FullName& log) {
   for (int i = 0; i < 2; ++i)
-    if (DataFiles[i].length > 0 && DosSameFile(name, DataFiles[i].View())) {
+    if (DataFiles[i].length > 0 && DosSameFullNames(log.View(), log.id, DataFiles[i].View(), DataFiles[i].id)) {
       Refusal = DataFileRefusals[i];
       return true;
     }
@@ -71,8 +79,11 @@ bool UsableLog(std::string_view name) {
 }
 
 // Makes sure the file exists; the header goes into a new one, whole or not at all.
-bool MakeSureOfLog(std::string_view name) {
+bool MakeSureOfLog(std::string_view name, bool found = false) {
   static constexpr std::string_view Header[] = {LogHeaderLine1, LogHeaderLine2};
+  // one found when its name was made full is checked at once; should it be gone
+  // since, it is made as if it never was
+  if (found && UsableLog(name)) return true;
   // A log that is there, or that another program makes meanwhile, is kept.
   DosNewFile made = DosStoreNewText(name, Header, 2);
   return made == DosNewFile::Exists ? UsableLog(name) : made == DosNewFile::Created;
@@ -83,21 +94,25 @@ bool MakeSureOfLog(std::string_view name) {
 void KeepLogOffDataFiles(std::string_view localNative) {
   const std::string_view names[2] = {CityTableFileName, localNative};
   for (int i = 0; i < 2; ++i) {
-    FullName& data = DataFiles[i];
-    if (names[i].empty() || !DosFullName(names[i], data.text, sizeof data.text, data.length)) data.length = 0;
+    if (names[i].empty() || !DataFiles[i].Take(names[i])) DataFiles[i].length = 0;
   }
 }
 
 void OpenLogNamed(std::string_view nativeName, bool& failed) {
   Refusal = {};
-  failed = !DosFullName(nativeName, Trying.text, sizeof Trying.text, Trying.length) ||
-           IsDataFileOfLoad(Trying.View()) || !MakeSureOfLog(Trying.View());
+  failed = !Trying.Take(nativeName) || IsDataFileOfLoad(Trying) || !MakeSureOfLog(Trying.View(), Trying.id.exists);
   if (failed) return;
   std::memcpy(InUse.text, Trying.text, Trying.length);
   InUse.length = Trying.length;
 }
 
 void OpenLog(bool& failed) {
+  // the data files as they are now: one may have been replaced since the load
+  for (FullName& data : DataFiles) {
+    FullName now;
+    if (data.length > 0 && now.Take(data.View())) data.id = now.id;
+    else data.id = DosFileId{};
+  }
   // the typed characters as the system spells names
   char native[FileNameMax * DosTextBytesMax + DosLineEndBytesMax];
   const std::size_t n = DosTextToOutside(OutputFileName.View(), false, native);

@@ -52,3 +52,15 @@ bool DosFullName(std::string_view name, char* out, std::size_t cap, std::size_t&
 // device and inode (so links and every spelling count); otherwise, and on
 // DOS, the same full name.
 bool DosSameFile(std::string_view a, std::string_view b);
+
+// What DosSameFile compares, taken with the full name in one resolution: whether
+// the file exists and, on Linux, its device and inode (DOS keeps none).
+struct DosFileId {
+  bool exists = false;
+  unsigned long long dev = 0, ino = 0;
+};
+bool DosFullNameAndId(std::string_view name, char* out, std::size_t cap, std::size_t& len, DosFileId& id);
+
+// DosSameFile for two full names with the identities taken with them: nothing is
+// resolved again.
+bool DosSameFullNames(std::string_view a, const DosFileId& idA, std::string_view b, const DosFileId& idB);

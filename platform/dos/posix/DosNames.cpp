@@ -92,6 +92,15 @@ bool DosResolvePath(std::string_view name, DosPath& path) {
     }
     const bool last = rest.find_first_not_of("\\/") == std::string_view::npos;
     char found[256];
+    if (!last) {  // a folder spelt exactly as given is entered at once: one call, not three
+      Copy(found, comp);
+      const int next = OpenDirectory(dir, found);
+      if (next >= 0) {
+        close(dir);
+        dir = next;
+        continue;
+      }
+    }
     const bool exists = FindEntry(dir, comp, found);
     if (last) {
       path.dirFd = dir;
@@ -129,10 +138,15 @@ bool DosSetCurrentFolder(std::string_view folder) {
 }
 
 namespace {
-bool FullName(std::string_view name, char* out, std::size_t cap, std::size_t& len) {
+bool FullName(std::string_view name, char* out, std::size_t cap, std::size_t& len, DosFileId* id) {
   len = 0;
   DosPath path;
   if (!DosResolvePath(name, path)) return false;
+  if (id != nullptr) {
+    struct stat st;
+    *id = DosFileId{};
+    if (path.exists && fstatat(path.dirFd, path.entry, &st, 0) == 0) *id = {true, st.st_dev, st.st_ino};
+  }
   char link[64];
   std::snprintf(link, sizeof link, "/proc/self/fd/%d", path.dirFd);
   char dir[PATH_MAX];
@@ -165,7 +179,12 @@ bool FullName(std::string_view name, char* out, std::size_t cap, std::size_t& le
 
 bool DosFullName(std::string_view name, char* out, std::size_t cap, std::size_t& len) {
   dosfile::WhyBegin();
-  return dosfile::WhyEnd(FullName(name, out, cap, len));
+  return dosfile::WhyEnd(FullName(name, out, cap, len, nullptr));
+}
+
+bool DosFullNameAndId(std::string_view name, char* out, std::size_t cap, std::size_t& len, DosFileId& id) {
+  dosfile::WhyBegin();
+  return dosfile::WhyEnd(FullName(name, out, cap, len, &id));
 }
 
 namespace {
@@ -198,4 +217,9 @@ bool DosSameFile(std::string_view a, std::string_view b) {
   std::size_t lenB = 0;
   return DosFullName(a, fullA, sizeof fullA, lenA) && DosFullName(b, fullB, sizeof fullB, lenB) &&
          SameLetters(std::string_view(fullA, lenA), std::string_view(fullB, lenB));
+}
+
+bool DosSameFullNames(std::string_view a, const DosFileId& idA, std::string_view b, const DosFileId& idB) {
+  if (idA.exists && idB.exists) return idA.dev == idB.dev && idA.ino == idB.ino;
+  return SameLetters(a, b);
 }

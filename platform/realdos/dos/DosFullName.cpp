@@ -36,3 +36,15 @@ bool DosSameFile(std::string_view a, std::string_view b) {
     if (fullA[i] != fullB[i]) return false;
   return true;
 }
+
+bool DosFullNameAndId(std::string_view name, char* out, std::size_t cap, std::size_t& len, DosFileId& id) {
+  id = DosFileId{};
+  return DosFullName(name, out, cap, len);
+}
+
+bool DosSameFullNames(std::string_view a, const DosFileId&, std::string_view b, const DosFileId&) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
