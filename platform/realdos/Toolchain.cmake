@@ -15,7 +15,12 @@ set(CMAKE_C_FLAGS_INIT "${_dos_flags}")
 set(CMAKE_CXX_FLAGS_INIT "${_dos_flags} -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-use-cxa-atexit")
 set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386")
 
-# ld links the image at 0x100 with the program's script (Com.ld, by
-# dos_program in CMakeLists.txt); objcopy makes the .COM.
+# g++ links the image at 0x100 with the program's script (Com.ld, by
+# dos_program in CMakeLists.txt), nothing of its own added, so that the
+# link-time optimisation of the objects compiled for it runs with the same
+# code flags; objcopy makes the .COM. The archives carry that code as
+# GCC's intermediate form, hence gcc-ar.
+set(CMAKE_AR gcc-ar)
+set(CMAKE_RANLIB gcc-ranlib)
 set(CMAKE_CXX_LINK_EXECUTABLE
-    "ld -m elf_i386 -nostdlib --gc-sections <LINK_FLAGS> -Map <TARGET>.map --no-warn-rwx-segments -o <TARGET> <OBJECTS> --start-group <LINK_LIBRARIES> --end-group")
+    "g++ <FLAGS> -nostdlib -no-pie -Wl,-m,elf_i386 -Wl,--build-id=none -Wl,--gc-sections <LINK_FLAGS> -Wl,-Map,<TARGET>.map -Wl,--no-warn-rwx-segments -o <TARGET> <OBJECTS> -Wl,--start-group <LINK_LIBRARIES> -Wl,--end-group")
