@@ -1,6 +1,7 @@
 // The byte-level parser: ground (text, C0, UTF-8), escape, CSI and string states,
 // after the usual DEC/ECMA-48 state machine. Controls act even inside a sequence;
 // CAN and SUB cancel one; strings are swallowed without being stored.
+#include <bit>
 #include <cstring>
 
 #include "termmodel/Impl.h"
@@ -12,18 +13,48 @@ namespace {
 inline bool PlainAscii(uint8_t b) { return b >= 0x20 && b < 0x7F; }
 
 // The end of a run of printable ASCII from p, eight bytes at a time while it lasts.
+// The lowest byte flagged in a word is exact (a borrow or carry only moves upwards),
+// so the end is found without going back to single bytes.
 const uint8_t* PlainRunEnd(const uint8_t* p, const uint8_t* end) {
   constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
   while (end - p >= 8) {
     uint64_t x;
     std::memcpy(&x, p, 8);
     uint64_t below = (x - kOnes * 0x20) & ~x & kHigh;  // a byte below 0x20
     uint64_t above = ((x + kOnes * (127 - 0x7E)) | x) & kHigh;  // a byte above 0x7E
-    if (below | above) break;
+    if (uint64_t flagged = below | above) return p + std::countr_zero(flagged) / 8;
     p += 8;
   }
   while (p < end && PlainAscii(*p)) ++p;
   return p;
+}
+
+// A whole, valid UTF-8 character at p, lead byte 0xC2 or above: its length and code
+// point, or 0 when the buffer ends inside it or it is broken (the decoder that takes
+// a byte at a time deals with those, across calls too).
+int WholeUtf8(const uint8_t* p, const uint8_t* end, uint32_t& cp) {
+  const uint8_t b = p[0];
+  auto cont = [](uint8_t x) { return (x & 0xC0) == 0x80; };
+  if (b <= 0xDF) {
+    if (end - p < 2 || !cont(p[1])) return 0;
+    cp = (uint32_t(b & 0x1F) << 6) | (p[1] & 0x3Fu);
+    return 2;
+  }
+  if (b <= 0xEF) {
+    const uint8_t lo = b == 0xE0 ? 0xA0 : 0x80, hi = b == 0xED ? 0x9F : 0xBF;  // no overlong forms, no surrogates
+    if (end - p < 3 || p[1] < lo || p[1] > hi || !cont(p[2])) return 0;
+    cp = (uint32_t(b & 0x0F) << 12) | (uint32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3Fu);
+    return 3;
+  }
+  if (b <= 0xF4) {
+    const uint8_t lo = b == 0xF0 ? 0x90 : 0x80, hi = b == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
+    if (end - p < 4 || p[1] < lo || p[1] > hi || !cont(p[2]) || !cont(p[3])) return 0;
+    cp = (uint32_t(b & 0x07) << 18) | (uint32_t(p[1] & 0x3F) << 12) | (uint32_t(p[2] & 0x3F) << 6) |
+         (p[3] & 0x3Fu);
+    return 4;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -42,6 +73,15 @@ void ScreenModel::Impl::Feed(const uint8_t* s, size_t n) {
       }
       s = p;
       continue;
+    }
+    if (state == State::Ground && utf8Need == 0 && b >= 0xC2) {  // a whole character at once
+      uint32_t cp;
+      if (int len = WholeUtf8(s, end, cp)) {
+        s += len;
+        if (cp <= 0x9F) ExecuteC1(cp);
+        else Print(cp);
+        continue;
+      }
     }
     ++s;
     if (state == State::Csi) {

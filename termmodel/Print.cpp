@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "termmodel/Impl.h"
 
@@ -37,15 +40,33 @@ namespace {
 
 // k cells of the pen's template, each with its character, in one pass: a call to
 // memcpy per run costs more than the run itself for the short words of colored
-// output. The template is held in words so that each cell is five plain stores.
+// output. The template is held in registers: each cell is a few plain stores.
 static_assert(sizeof(Cell) == 36 && offsetof(Cell, pen) == 20, "the cell as written below");
 void WriteAsciiCells(Cell* dst, const Cell& tmpl, const uint8_t* s, size_t k) {
-  uint64_t w[4];
-  uint32_t tail;
-  std::memcpy(w, &tmpl, sizeof w);
-  std::memcpy(&tail, reinterpret_cast<const char*>(&tmpl) + sizeof w, sizeof tail);
-  const uint64_t head = w[0] & ~uint64_t(0xFFFFFFFFu);  // the first word without ch
   char* out = reinterpret_cast<char*>(dst);
+  uint32_t tail;  // the pen's attributes, the cell's last four bytes
+  std::memcpy(&tail, reinterpret_cast<const char*>(&tmpl) + 32, sizeof tail);
+#if defined(__SSE2__)
+  // ch and the (empty) marks in one vector, width to the underline colour in another
+  const __m128i middle = _mm_loadu_si128(reinterpret_cast<const __m128i*>(reinterpret_cast<const char*>(&tmpl) + 16));
+  size_t i = 0;
+  for (; i + 2 <= k; i += 2, out += 2 * sizeof(Cell)) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_cvtsi32_si128(s[i]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), middle);
+    std::memcpy(out + 32, &tail, 4);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 36), _mm_cvtsi32_si128(s[i + 1]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 52), middle);
+    std::memcpy(out + 68, &tail, 4);
+  }
+  if (i < k) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_cvtsi32_si128(s[i]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), middle);
+    std::memcpy(out + 32, &tail, 4);
+  }
+#else
+  uint64_t w[4];
+  std::memcpy(w, &tmpl, sizeof w);
+  const uint64_t head = w[0] & ~uint64_t(0xFFFFFFFFu);  // the first word without ch
   for (size_t i = 0; i < k; ++i, out += sizeof(Cell)) {
     uint64_t first = head | s[i];
     std::memcpy(out, &first, 8);
@@ -54,6 +75,7 @@ void WriteAsciiCells(Cell* dst, const Cell& tmpl, const uint8_t* s, size_t k) {
     std::memcpy(out + 24, &w[3], 8);
     std::memcpy(out + 32, &tail, 4);
   }
+#endif
 }
 
 }  // namespace

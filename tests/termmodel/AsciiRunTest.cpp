@@ -1,7 +1,9 @@
-// Runs of printable ASCII take a path of their own through the model: fed whole, at
-// every split, and a byte at a time they must leave the same cells, cursor and state.
+// Runs of printable ASCII and whole UTF-8 characters take paths of their own through
+// the model: fed whole, at every split, and a byte at a time they must leave the same
+// cells, cursor and state.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "ModelTestUtil.h"
@@ -84,6 +86,32 @@ TEST(AsciiRunPen, EveryCellTakesThePen) {
     EXPECT_EQ(m.At(0, c).pen, want);
     EXPECT_EQ(m.At(0, c).width, 1);
     EXPECT_EQ(m.At(0, c).nmarks, 0);
+  }
+}
+
+// Random text of valid, broken and cut UTF-8 (C1 controls, overlong forms, surrogates,
+// code points past U+10FFFF among them), ASCII and controls, fed in random pieces.
+TEST(FeedPaths, RandomUtf8AgreesWithAByteAtATime) {
+  const char* pieces[] = {
+      "ab", "\xc3\xa9", "\xd0\xbf\xd1\x80", "\xe4\xb8\xad", "\xf0\x9f\x98\x80", "\xcc\x81",
+      "\xc2\x85", "\xc2\x9b" "2J", "\xc2\x9c", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80",
+      "\xf4\x90\x80\x80", "\xf5", "\x80", "\xe4\xb8", "\xf0\x9f", "\x1b[31m", "\r\n", "\t", "\x1b",
+      "\x18", "\xef\xbc\xa1", "\xe2\x94\x80", "\x1b]0;t\xc3\xa9\x07", "\x1b[4h", "\x1b[4l",
+  };
+  std::mt19937 rng(7);
+  for (int round = 0; round < 200; ++round) {
+    std::string bytes;
+    for (int i = 0; i < 40; ++i) bytes += pieces[rng() % std::size(pieces)];
+    ScreenModel bytewise(5, 7);
+    for (char ch : bytes) bytewise.Feed(&ch, 1);
+    ScreenModel pieced(5, 7);
+    for (size_t at = 0; at < bytes.size();) {
+      size_t n = std::min(bytes.size() - at, size_t(1 + rng() % 9));
+      pieced.Feed(bytes.data() + at, n);
+      at += n;
+    }
+    ExpectSame(bytewise, pieced, "round " + std::to_string(round));
+    if (HasFailure()) return;
   }
 }
 
