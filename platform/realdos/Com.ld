@@ -4,7 +4,8 @@
    A resident program keeps only its first part: the resident code and
    data, the zeroed data and the stack. The code and constants of its
    start-up files (dos_program's STARTUP list, put in place of the file
-   pattern that matches nothing below) are linked after the stack, so that the
+   pattern that matches nothing below), and their zeroed data, are linked
+   after the stack, so that the
    paragraphs kept end where the stack ends; in the file they follow the
    resident image, and Start.S moves them up to their place before
    anything runs. The link fails if resident code or data refers to
@@ -43,7 +44,9 @@ SECTIONS
   __resident_image_end = .;
   .bss (NOLOAD) : {
     __bss_start = .;
-    *(.bss .bss.*) *(COMMON)
+    EXCLUDE_FILE(*.no-startup-part) *(.bss .bss.*)
+    INPUT_SECTION_FLAGS(SHF_GROUP) *(.bss .bss.*)
+    *(COMMON)
     . = ALIGN(16);
     __bss_end = .;
   }
@@ -55,6 +58,7 @@ SECTIONS
     __startup_start = .;
     *(.text .text.*)
     *(.rodata .rodata.*)
+    *(.bss .bss.*)  /* zeros in the file, moved up with the code */
     __startup_end = .;
   }
   /* the start-up runs on a stack of its own above its code, so that the
