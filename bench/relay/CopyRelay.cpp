@@ -12,10 +12,11 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace {
+#include "bench/relay/FloorShell.h"
 
-volatile sig_atomic_t ChildDone = 0;
-void OnChild(int) { ChildDone = 1; }
+using namespace floorrelay;
+
+namespace {
 
 bool WriteAll(int fd, const char* p, long n) {
   while (n > 0) {
@@ -39,30 +40,11 @@ bool Copy(int from, int to, char* buf, size_t size) {
 }  // namespace
 
 int main() {
-  winsize ws{};
-  if (ioctl(STDIN_FILENO, TIOCGWINSZ, &ws) != 0) ws = winsize{25, 80, 0, 0};
-  termios saved{};
-  bool haveTty = tcgetattr(STDIN_FILENO, &saved) == 0;
-  int master = -1;
-  sigset_t block, wait;
-  sigemptyset(&block);
-  sigaddset(&block, SIGCHLD);
-  sigprocmask(SIG_BLOCK, &block, &wait);
-  signal(SIGCHLD, OnChild);
-  pid_t pid = forkpty(&master, nullptr, haveTty ? &saved : nullptr, &ws);
-  if (pid < 0) return 1;
-  if (pid == 0) {
-    sigprocmask(SIG_SETMASK, &wait, nullptr);
-    const char* shell = std::getenv("SHELL");
-    if (!shell || !*shell) shell = "/bin/sh";
-    execl(shell, shell, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  if (haveTty) {
-    termios raw = saved;
-    cfmakeraw(&raw);
-    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  }
+  Shell shell;
+  if (!StartShell(shell)) return 1;
+  const int master = shell.master;
+  pid_t pid = shell.pid;
+  const sigset_t wait = shell.wait;
   static char buf[64 * 1024];
   bool inOpen = true;
   for (;;) {
@@ -84,6 +66,6 @@ int main() {
     }
   }
   if (pid > 0) waitpid(pid, nullptr, 0);
-  if (haveTty) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+  GiveTerminalBack(shell);
   return 0;
 }

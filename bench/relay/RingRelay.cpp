@@ -14,6 +14,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "bench/relay/FloorShell.h"
+
+using namespace floorrelay;
+
 namespace {
 
 #ifndef RING_BYTES
@@ -23,9 +27,6 @@ constexpr size_t RingBytes = RING_BYTES;
 constexpr size_t MinRoom = 4096;  // a pty read gives at most a page
 char Ring[RingBytes];
 size_t Head = 0, Used = 0;  // the oldest byte, the bytes queued
-
-volatile sig_atomic_t ChildDone = 0;
-void OnChild(int) { ChildDone = 1; }
 
 // From the pty into the ring's free space; false at end of file.
 bool Fill(int master) {
@@ -76,30 +77,11 @@ bool WriteAll(int fd, const char* p, ssize_t n) {
 }  // namespace
 
 int main() {
-  winsize ws{};
-  if (ioctl(STDIN_FILENO, TIOCGWINSZ, &ws) != 0) ws = winsize{25, 80, 0, 0};
-  termios saved{};
-  bool haveTty = tcgetattr(STDIN_FILENO, &saved) == 0;
-  int master = -1;
-  sigset_t block, wait;
-  sigemptyset(&block);
-  sigaddset(&block, SIGCHLD);
-  sigprocmask(SIG_BLOCK, &block, &wait);
-  signal(SIGCHLD, OnChild);
-  pid_t pid = forkpty(&master, nullptr, haveTty ? &saved : nullptr, &ws);
-  if (pid < 0) return 1;
-  if (pid == 0) {
-    sigprocmask(SIG_SETMASK, &wait, nullptr);
-    const char* shell = std::getenv("SHELL");
-    if (!shell || !*shell) shell = "/bin/sh";
-    execl(shell, shell, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  if (haveTty) {
-    termios raw = saved;
-    cfmakeraw(&raw);
-    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  }
+  Shell shell;
+  if (!StartShell(shell)) return 1;
+  const int master = shell.master;
+  pid_t pid = shell.pid;
+  const sigset_t wait = shell.wait;
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
   const int outFlags = fcntl(STDOUT_FILENO, F_GETFL);
   fcntl(STDOUT_FILENO, F_SETFL, outFlags | O_NONBLOCK);
@@ -135,6 +117,6 @@ int main() {
   }
   if (pid > 0) waitpid(pid, nullptr, 0);
   fcntl(STDOUT_FILENO, F_SETFL, outFlags);
-  if (haveTty) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+  GiveTerminalBack(shell);
   return 0;
 }
