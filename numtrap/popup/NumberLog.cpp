@@ -21,7 +21,7 @@ static_assert(LogHeaderLine1.ends_with(VersionText), "the log names the version 
 // With it, whether the file exists and what identifies it, as found when the name was
 // made full: comparing two of them resolves nothing again.
 struct FullName {
-  char text[LogNameMax];
+  char text[LogNameMax] = {};
   std::size_t length = 0;
   DosFileId id;
   std::string_view View() const { return {text, length}; }
@@ -31,11 +31,11 @@ struct FullName {
     return false;
   }
 };
-FullName InUse;
-FullName Trying;
+constinit FullName InUse;
+constinit FullName Trying;
 // The data files of this load (NUMTRAP.DAT, the local data file): a line
 // appended to one would spoil it for every later load and for PFXTOOL.
-FullName DataFiles[2];
+constinit FullName DataFiles[2];
 
 constexpr std::string_view DataFileRefusals[2] = {"is NUMTRAP.DAT, the city table", "is the local data file"};
 constexpr std::string_view NoText = "holds a NUL byte: no text";

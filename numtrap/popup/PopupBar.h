@@ -17,7 +17,7 @@ extern std::uint8_t HelpCopy[160];
 struct Snapshot {
   ShortString<16> number;
   ShortString<80> description;
-  std::uint8_t cityIndex;
+  std::uint8_t cityIndex = 0;
 };
 extern Snapshot Saved;
 void TakeSnapshot();

@@ -15,7 +15,7 @@ bool Escaped = false;
 SaveKinds SaveKind = SaveKinds::Enter;
 std::uint8_t BarCopy[160];
 std::uint8_t HelpCopy[160];
-Snapshot Saved;
+constinit Snapshot Saved;
 
 void ResetPopupLoop() {
   BarRow = 25;

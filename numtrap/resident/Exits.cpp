@@ -56,7 +56,7 @@ void ShowHelp() {
 
 void ShowVersion() {
   ShortString<32> line = ProgramName;
-  line.Append(VersionText.substr(0, VersionText.find(' ')));
+  line.Append(NUMTRAP_VERSION);
   DosConsoleWriteLine(line.View());
   DosExit(ExitDone);
 }

@@ -15,7 +15,8 @@ constexpr std::size_t Extension = 4;  // the dot and three letters
 // names show: enough of its end for the display name, however long it is.
 ShortString<Tail> ShownTail(std::string_view native) {
   constexpr std::size_t Bytes = Tail * 4;  // a character takes at most 4 bytes
-  std::string_view end = native.size() > Bytes ? native.substr(native.size() - Bytes) : native;
+  std::string_view end = native;
+  if (end.size() > Bytes) end.remove_prefix(end.size() - Bytes);
   // start on a character, not inside one
   while (end.size() < native.size() && !end.empty() && (static_cast<unsigned char>(end[0]) & 0xC0) == 0x80)
     end.remove_prefix(1);
@@ -30,10 +31,14 @@ ShortString<Tail> ShownTail(std::string_view native) {
 }  // namespace
 
 ShortString<DisplayNameMax> LocalDisplayNameOf(std::string_view path) {
-  std::string_view name = path.size() > Tail ? path.substr(path.size() - Tail) : path;
-  name = name.size() > Extension ? name.substr(0, name.size() - Extension) : std::string_view{};
-  std::size_t separator = name.find_last_of("\\/");
-  if (separator != std::string_view::npos) name = name.substr(separator + 1);
+  std::string_view name = path;
+  if (name.size() > Tail) name.remove_prefix(name.size() - Tail);
+  if (name.size() > Extension)
+    name.remove_suffix(Extension);
+  else
+    name = {};
+  const std::size_t separator = name.find_last_of("\\/");
+  if (separator != std::string_view::npos) name.remove_prefix(separator + 1);
   return name;
 }
 

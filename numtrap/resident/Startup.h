@@ -11,7 +11,10 @@
 #include "common/ShortString.h"
 
 inline constexpr std::string_view ProgramName = "Num Trap ";
-inline constexpr std::string_view VersionText = NUMTRAP_VERSION " ";  // NUMTRAP_VERSION: set by CMake
+// Its bytes in an array of its own: any file's copy of it that the linker
+// keeps is whole, pointing into no file's other strings.
+inline constexpr char VersionChars[] = NUMTRAP_VERSION " ";  // NUMTRAP_VERSION: set by CMake
+inline constexpr std::string_view VersionText{VersionChars, sizeof VersionChars - 1};
 
 // How the kit knows a resident copy: seven letters and a blank, no length byte.
 inline constexpr char ResidentIdText[8] = {'N', 'U', 'M', 'T', 'R', 'A', 'P', ' '};
