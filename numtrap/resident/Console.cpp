@@ -1,30 +1,9 @@
-// The console of the run-time start-up.
+// The console's text output.
 #include "numtrap/resident/Console.h"
 
-#include "platform/pc/Memory.h"
 #include "platform/pc/Video.h"
 
-namespace {
-
-constexpr std::uint8_t DefaultAttr = 0x07;  // light grey on black
-constexpr std::uint8_t BlinkBit = 0x80;
-constexpr std::uint8_t ColourTextMode = 3;
-
-bool TextMode(std::uint8_t mode) { return mode <= 3 || mode == 7; }
-
-}  // namespace
-
-std::uint8_t ConsoleAttr = DefaultAttr;
-
-void ConsoleStartup() {
-  if (!TextMode(pc::BdaByte(pc::BdaVideoMode))) pc::VideoSetMode(ColourTextMode);
-  std::uint8_t ch = 0;
-  std::uint8_t attr = 0;
-  pc::VideoReadCharAttr(pc::BdaByte(pc::BdaActivePage), ch, attr);
-  attr = static_cast<std::uint8_t>(attr & ~BlinkBit);
-  // Untouched display memory (all zero) would make the text invisible.
-  ConsoleAttr = attr != 0 ? attr : DefaultAttr;
-}
+std::uint8_t ConsoleAttr = ConsoleDefaultAttr;
 
 void ConsoleWriteText(std::string_view text) {
   for (char c : text) {
@@ -33,4 +12,4 @@ void ConsoleWriteText(std::string_view text) {
   }
 }
 
-void ResetConsole() { ConsoleAttr = DefaultAttr; }
+void ResetConsole() { ConsoleAttr = ConsoleDefaultAttr; }

@@ -7,6 +7,7 @@
 // The console's text attribute: the attribute under the cursor at start-up,
 // blink bit cleared. Notice routines change it as they write.
 extern std::uint8_t ConsoleAttr;
+inline constexpr std::uint8_t ConsoleDefaultAttr = 0x07;  // light grey on black
 
 // Console part of the run-time start-up: a graphics screen is put into
 // mode 3, then ConsoleAttr is taken from the cell under the cursor.

@@ -119,8 +119,9 @@ bool DosFileExists(std::string_view name) {
   return DosAttributes(name, attr) && !(attr & (AttrDirectory | AttrVolume));
 }
 
-// DOS runs one program at a time: the line goes on in one write, held
-// from other opens while it is written, and is committed to disk.
+// DOS runs one program at a time: the line and its end go on held from
+// other opens, are committed to disk, and are taken back whole when either
+// write fails.
 bool DosAppendTextLine(std::string_view name, std::string_view text) {
   DosFile f;
   std::uint16_t error = 0;
@@ -128,16 +129,7 @@ bool DosAppendTextLine(std::string_view name, std::string_view text) {
     if (f.handle >= 0) DosClose(f);
     return false;
   }
-  static char line[258];  // the longest short string and its line end
-  bool ok;
-  if (text.size() + 2 <= sizeof line) {
-    for (std::size_t i = 0; i < text.size(); ++i) line[i] = text[i];
-    line[text.size()] = '\r';
-    line[text.size() + 1] = '\n';
-    ok = DosWrite(f, line, text.size() + 2);
-  } else {
-    ok = DosWrite(f, text.data(), text.size()) && DosWrite(f, "\r\n", 2);
-  }
+  bool ok = DosWrite(f, text.data(), text.size()) && DosWrite(f, "\r\n", 2);
   ok = ok && DosSync(f);
   if (!ok) DosUndoAppend(f);
   return DosClose(f) && ok;
