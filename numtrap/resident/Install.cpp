@@ -30,7 +30,10 @@ bool Install() {
   KitSetNoticeRoutine(NoticeRoutine, KitSlotNotice);
   KitSetStacks(nullptr, nullptr);
   ClearConsole();
-  if (KitInstall(HotKeyScan, HotKeyShift, KitFlags, ResidentParagraphs()) == 0) return true;
+  BannerToDraw = DrawBanner;
+  const bool installed = KitInstall(HotKeyScan, HotKeyShift, KitFlags, ResidentParagraphs()) == 0;
+  BannerToDraw = nullptr;
+  if (installed) return true;
   ShortString<60> message(ProgramName);
   message.Append(VersionText);
   message.Append(" Error:  TSR Init failed.");

@@ -21,6 +21,11 @@ bool Install();
 void PopupEntry();
 // Kit slot 5: the banner (removed false) or the removal notice (true).
 void NoticeRoutine(bool removed);
+// The banner box. It is start-up code, which a DOS program gives back when
+// it goes resident: Install lends it to NoticeRoutine for the one drawing
+// at the installation, and NoticeRoutine lets go of it before it draws.
+void DrawBanner();
+extern void (*BannerToDraw)();
 
 void SaveCursor();
 void CheckVideoMode();

@@ -9,4 +9,5 @@ void ResetResident() {
   VideoMode = 0;
   SavedCursorPos = 0;
   SavedCursorShape = 0;
+  BannerToDraw = nullptr;
 }

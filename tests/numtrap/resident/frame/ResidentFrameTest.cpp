@@ -84,6 +84,7 @@ TEST_F(Frame, InstallationClearsTheScreenInTheConsoleAttribute) {
 TEST_F(Frame, BannerOnA40ColumnScreenSwitchesTo80) {
   popuptest::FreshPc(pc::VgaColour25Adapter);
   pc::VideoSetMode(1);
+  BannerToDraw = DrawBanner;
   NoticeRoutine(false);
   EXPECT_EQ(VideoMode, 1);
   EXPECT_EQ(pc::BdaByte(pc::BdaVideoMode), 3);
