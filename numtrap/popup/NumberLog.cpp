@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/ExchangeFiles.h"
+#include "numtrap/popup/LogNames.h"
 #include "numtrap/resident/Startup.h"
 #include "platform/dos/DosFile.h"
 #include "platform/dos/DosNames.h"
@@ -17,25 +18,14 @@ constexpr std::size_t CityPartLength = 5;
 static_assert(LogHeaderLine1.size() == 79 && LogHeaderLine2.size() == 79);
 static_assert(LogHeaderLine1.ends_with(VersionText), "the log names the version the bar shows");
 
-// The full name of the log in use, and of the one an open is trying.
-// With it, whether the file exists and what identifies it, as found when the name was
-// made full: comparing two of them resolves nothing again.
-struct FullName {
-  char text[LogNameMax] = {};
-  std::size_t length = 0;
-  DosFileId id;
-  std::string_view View() const { return {text, length}; }
-  bool Take(std::string_view name) {
-    if (DosFullNameAndId(name, text, sizeof text, length, id)) return true;
-    length = 0;
-    return false;
-  }
-};
 constinit FullName InUse;
 constinit FullName Trying;
-// The data files of this load (NUMTRAP.DAT, the local data file): a line
-// appended to one would spoil it for every later load and for PFXTOOL.
+
+}  // namespace
+
 constinit FullName DataFiles[2];
+
+namespace {
 
 constexpr std::string_view DataFileRefusals[2] = {"is NUMTRAP.DAT, the city table", "is the local data file"};
 constexpr std::string_view NoText = "holds a NUL byte: no text";
@@ -90,13 +80,6 @@ bool MakeSureOfLog(std::string_view name, bool found = false) {
 }
 
 }  // namespace
-
-void KeepLogOffDataFiles(std::string_view localNative) {
-  const std::string_view names[2] = {CityTableFileName, localNative};
-  for (int i = 0; i < 2; ++i) {
-    if (names[i].empty() || !DataFiles[i].Take(names[i])) DataFiles[i].length = 0;
-  }
-}
 
 void OpenLogNamed(std::string_view nativeName, bool& failed) {
   Refusal = {};
