@@ -7,6 +7,11 @@
 #include <cstring>
 #include <string_view>
 
+// What every capacity shares: as much of s as fits after the first len of
+// text's cap characters is copied there; the answer is the new length. One
+// body for all capacities keeps the DOS programs small.
+std::uint8_t ShortStringPut(char* text, std::size_t cap, std::size_t len, std::string_view s);
+
 template <std::size_t N>
 struct ShortString {
   static_assert(N >= 1 && N <= 255, "a short string holds 1 to 255 characters");
@@ -26,18 +31,9 @@ struct ShortString {
   template <std::size_t M>
   ShortString& operator=(const ShortString<M>& other) { Assign(other.View()); return *this; }
 
-  void Assign(std::string_view s) {
-    std::size_t n = s.size() < N ? s.size() : N;
-    if (n) std::memmove(text, s.data(), n);
-    len = static_cast<std::uint8_t>(n);
-  }
+  void Assign(std::string_view s) { len = ShortStringPut(text, N, 0, s); }
   // Appends as much of s as fits.
-  void Append(std::string_view s) {
-    std::size_t room = N - len;
-    std::size_t n = s.size() < room ? s.size() : room;
-    if (n) std::memmove(text + len, s.data(), n);
-    len = static_cast<std::uint8_t>(len + n);
-  }
+  void Append(std::string_view s) { len = ShortStringPut(text, N, len, s); }
   void Append(char c) { if (len < N) text[len++] = c; }
   void Clear() { len = 0; }
 
