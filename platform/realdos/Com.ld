@@ -13,7 +13,11 @@
 OUTPUT_FORMAT(elf32-i386)
 ENTRY(_start)
 
-STACK_BYTES = 3072;  /* the stack ResidentParagraphs counts */
+STACK_BYTES = 3072;  /* a program's stack; a resident one's start-up's own */
+/* The pop-up's stack, which a program of the TSR kit keeps resident: the
+   kit's interrupt entries run their C++ there, and the pop-up. MEASURED */
+KIT_STACK_BYTES = 3072;
+__stack_margin = 512;
 
 SECTIONS
 {
@@ -51,7 +55,7 @@ SECTIONS
     __bss_end = .;
   }
   end = .;
-  . += STACK_BYTES;
+  . += DEFINED(KitStack) ? KIT_STACK_BYTES : STACK_BYTES;
   __stack_top = .;
   __resident_end = .;  /* what a resident program keeps, from its PSP */
   .startup : AT(__resident_image_end) {

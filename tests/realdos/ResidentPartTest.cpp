@@ -5,64 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
+
+#include "tests/realdos/Elf.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Section {
-  std::string name;
-  std::uint32_t type, addr, offset, size, info;
-};
-
-struct Elf {
-  std::string bytes;
-  std::vector<Section> sections;
-
-  std::uint32_t U32(std::size_t at) const {
-    std::uint32_t v;
-    std::memcpy(&v, bytes.data() + at, 4);
-    return v;
-  }
-  std::uint16_t U16(std::size_t at) const {
-    std::uint16_t v;
-    std::memcpy(&v, bytes.data() + at, 2);
-    return v;
-  }
-  const Section* Named(const std::string& name) const {
-    for (const Section& s : sections)
-      if (s.name == name) return &s;
-    return nullptr;
-  }
-};
-
-bool Read(const fs::path& path, Elf& elf) {
-  std::ifstream in(path, std::ios::binary);
-  elf.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (elf.bytes.size() < 52 || elf.bytes.compare(0, 4, "\x7f" "ELF") != 0) return false;
-  const std::uint32_t shoff = elf.U32(0x20);
-  const std::uint16_t count = elf.U16(0x30), names = elf.U16(0x32);
-  for (std::uint16_t i = 0; i < count; ++i) {
-    const std::size_t h = shoff + i * 40u;
-    elf.sections.push_back({std::to_string(elf.U32(h)), elf.U32(h + 4), elf.U32(h + 12), elf.U32(h + 16),
-                            elf.U32(h + 20), elf.U32(h + 28)});
-  }
-  const std::uint32_t strtab = elf.sections.at(names).offset;
-  for (Section& s : elf.sections) s.name = std::string(elf.bytes.c_str() + strtab + std::stoul(s.name));
-  return true;
-}
-
 constexpr std::uint32_t SectionRel = 9;
 constexpr std::uint8_t Abs32 = 1, Pc32 = 2, Abs16 = 20, Pc16 = 21;
 
 // The address a relocation at p resolved to, from the bytes the link left.
-std::uint32_t Target(const Elf& elf, const Section& in, std::uint32_t p, std::uint8_t type) {
+std::uint32_t Target(const Elf& elf, const ElfSection& in, std::uint32_t p, std::uint8_t type) {
   const std::size_t at = in.offset + (p - in.addr);
   switch (type) {
     case Abs32: return elf.U32(at);
@@ -77,17 +34,20 @@ TEST(DosResidentPart, ResidentCodeAndDataNeverReferToTheStartUpPart) {
   const fs::path path = fs::path(NUMTRAP_DOS_DIR) / "NUMTRAP.elf";
   if (!fs::exists(path)) GTEST_SKIP() << "no DOS build in " NUMTRAP_DOS_DIR " (g++-multilib missing)";
   Elf elf;
-  ASSERT_TRUE(Read(path, elf));
-  const Section* startup = elf.Named(".startup");
+  ASSERT_TRUE(ReadElf(path, elf));
+  const ElfSection* startup = elf.Named(".startup");
   ASSERT_NE(startup, nullptr);
-  const Section* bss = elf.Named(".bss");
+  const ElfSection* bss = elf.Named(".bss");
   ASSERT_NE(bss, nullptr);
   EXPECT_GT(startup->size, 4000u) << "the start-up code is linked apart";
-  EXPECT_GE(startup->addr, bss->addr + bss->size + 3072) << "after the zeroed data and the stack";
+  ResidentStack stack;
+  ASSERT_TRUE(ReadResidentStack(path, stack));
+  EXPECT_EQ(stack.bottom, bss->addr + bss->size) << "the stack right after the zeroed data";
+  EXPECT_GE(startup->addr, stack.top) << "the start-up part after the stack";
   std::map<std::string, int> checked;
-  for (const Section& rel : elf.sections) {
+  for (const ElfSection& rel : elf.sections) {
     if (rel.type != SectionRel) continue;
-    const Section& in = elf.sections.at(rel.info);
+    const ElfSection& in = elf.sections.at(rel.info);
     if (in.name != ".text" && in.name != ".rodata" && in.name != ".data" && in.name != ".init_array") continue;
     for (std::uint32_t r = 0; r < rel.size; r += 8) {
       const std::uint32_t p = elf.U32(rel.offset + r);

@@ -8,6 +8,10 @@
 using namespace realdos;
 using namespace realdos::kit;
 
+// The end of what a resident program keeps, the end of the zeroed data
+// (where the stack begins) and the top of the stack (Com.ld).
+extern "C" char __resident_end[], end[], __stack_top[];
+
 namespace {
 
 constexpr std::uint16_t ParagraphBytes = 16;
@@ -41,6 +45,18 @@ void GiveBackEnvironment() {
   if (r.es != 0 && Dos(r)) SetFarWord(psp, EnvironmentOffset, 0);
 }
 
+// Marks what lies below the stack in use, down to the zeroed data: the
+// whole of the pop-up's stack, since the start-up runs on a stack of its
+// own above it (and on its one stack, what that stack has not reached).
+void MarkStack() {
+  std::uint16_t sp;
+  asm volatile("movw %%sp, %0" : "=r"(sp));
+  const std::uintptr_t top = reinterpret_cast<std::uintptr_t>(__stack_top);
+  const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(end);
+  const std::uintptr_t to = sp < top ? sp : top;
+  for (std::uintptr_t p = from; p < to; ++p) *reinterpret_cast<volatile std::uint8_t*>(p) = StackMark;
+}
+
 bool DosVersionAtLeast3() {
   IntRegs r;
   r.eax = 0x3000;
@@ -49,9 +65,6 @@ bool DosVersionAtLeast3() {
 }
 
 }  // namespace
-
-// The end of what a resident program keeps, and the top of its stack (Com.ld).
-extern "C" char __resident_end[], __stack_top[];
 
 void KitStartup() {
   State& k = Kit();
@@ -123,6 +136,7 @@ std::int16_t KitInstall(std::uint16_t hotKeyScan, std::uint16_t shiftMask, std::
   KitHotShift = std::uint8_t(shiftMask & 0x0F);
   k.flags = flags;
   k.keyIntercept = BiosCallsIntercept();
+  MarkStack();
   TakeVectors();
   k.installed = true;
   KitLive = 1;

@@ -49,6 +49,11 @@ inline constexpr std::uint16_t StatusPending = 1, StatusActive = 2, StatusUnload
 
 inline constexpr unsigned SlotCount = 6;
 
+// What the pop-up's stack holds where it was never used: KitInstall fills
+// it so, before the entries that run there are hooked; a test reads how
+// deep it went from the resident copy (tests/realdos/programs/StackScan.h).
+inline constexpr std::uint8_t StackMark = 0xA5;
+
 struct State {
   char identifier[8];
   std::uint16_t copyNumber;

@@ -3,6 +3,7 @@
 # resident program that takes the clock tick after NUMTRAP.
 dos_program(TESTDRV SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/Driver.cpp
             ${NUMTRAP_ROOT}/tests/realdos/programs/DriverKeys.cpp ${NUMTRAP_ROOT}/tests/realdos/programs/DriverEntry.S
+            ${NUMTRAP_ROOT}/tests/realdos/programs/StackScan.cpp
             LIBS dos_platform dos_console_stdout)
 dos_program(BYSTAND SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/Bystander.cpp
             ${NUMTRAP_ROOT}/tests/realdos/programs/BystanderEntry.S
@@ -14,6 +15,10 @@ dos_program(KEYLOG SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/KeyLog.cpp
 dos_program(BUSY SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/Busy.cpp
             LIBS dos_platform dos_console_stdout)
 dos_program(MEMLIST SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/MemList.cpp
+            LIBS dos_platform dos_console_stdout)
+# STACKUSE.COM: how deep the resident NUMTRAP's stack was ever used.
+dos_program(STACKUSE SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/StackUse.cpp
+            ${NUMTRAP_ROOT}/tests/realdos/programs/StackScan.cpp
             LIBS dos_platform dos_console_stdout)
 # CPUSIM.COM: a program run one instruction at a time, its PUSHF words made
 # an 8086's or an 80286's (the processor check's refusal, tested on a 386).

@@ -14,6 +14,9 @@
 //   MEM              log the free memory, in paragraphs
 //   HOG n            leave DOS n free paragraphs (0: give them all back)
 //   EXEC prog tail   run a program and log its exit code
+//   STACK lo hi      log how many bytes of the copy's pop-up stack (offsets lo
+//                    to hi, hex) were ever used; the copy found at the first
+//                    STACK is read again after its removal
 // Each INT 16h read of the pop-up snapshots the screen into PREFIXnnn.SNP;
 // results go to PREFIX.LOG. Every wait is bounded by the clock.
 #include "platform/dos/DosCommandTail.h"
@@ -21,6 +24,7 @@
 #include "platform/realdos/dos/Dos.h"
 #include "platform/realdos/runtime/Intr.h"
 #include "tests/realdos/programs/Driver.h"
+#include "tests/realdos/programs/StackScan.h"
 
 using namespace realdos;
 
@@ -415,6 +419,24 @@ unsigned FreeParagraphs() {
   return free;
 }
 
+void LogDecimal(std::string_view what, unsigned v) {
+  char text[8];
+  std::size_t n = 0;
+  for (unsigned d = 10000; d; d /= 10)
+    if (v / d || n || d == 1) text[n++] = char('0' + v / d % 10);
+  Log(what, std::string_view(text, n));
+}
+
+// Its freed block keeps what it held until DOS gives it out again, which
+// nothing does while the driver runs.
+std::uint16_t numtrapSegment = 0;
+
+void LogStack(const Words& w) {
+  if (!numtrapSegment) numtrapSegment = FindNumtrap();
+  if (!numtrapSegment) return Log("STACK none");
+  LogDecimal("STACK ", StackUsed(numtrapSegment, std::uint16_t(Number(w.w[1], 16)), std::uint16_t(Number(w.w[2], 16))));
+}
+
 void Run(std::string_view line) {
   const Words w = Split(line);
   if (w.n == 0) return;
@@ -440,13 +462,8 @@ void Run(std::string_view line) {
     char text[2] = {char(s < 0 ? '-' : '0' + (s & 7)), 0};
     return Log("STATUS ", View(text));
   }
-  if (cmd == "MEM") {
-    char text[8];
-    std::size_t n = 0;
-    for (unsigned v = FreeParagraphs(), d = 10000; d; d /= 10)
-      if (v / d || n || d == 1) text[n++] = char('0' + v / d % 10);
-    return Log("MEM ", std::string_view(text, n));
-  }
+  if (cmd == "MEM") return LogDecimal("MEM ", FreeParagraphs());
+  if (cmd == "STACK") return LogStack(w);
   Log("BADCMD ", line);
 }
 

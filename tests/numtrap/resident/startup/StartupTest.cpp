@@ -167,8 +167,9 @@ TEST_F(Startup, ConsoleLeavesGraphicsForMode3) {
 
 TEST_F(Startup, ResidentParagraphsCoverTheImage) {
   std::uint16_t paragraphs = ResidentParagraphs();
-  // At least the prefix, the stack and CityTable's 42 records.
-  EXPECT_GT(paragraphs, (256 + 3072 + sizeof CityTable) / 16);
+  // At least the prefix and CityTable's 42 records (on DOS the stack too:
+  // tests/realdos, from the linker's symbols).
+  EXPECT_GT(paragraphs, (256 + sizeof CityTable) / 16);
 }
 
 // The whole main routine with the simulated kit: the kit's installation

@@ -1,0 +1,55 @@
+// How deep NUMTRAP's resident stack is used, measured in DOSBox: the kit
+// marks the stack before it hooks anything, the pop-up runs every deep path
+// (the help row, the default area code, every kind of save with the log's
+// creation at F5 to a new name, F5's refusals, the bar from the clock tick
+// and from DOS's idle call, the refusal tone, the removal and its notice),
+// and TESTDRV.COM reads from the copy what is no longer the mark. The
+// stack must keep its margin for interrupts free.
+#include <iostream>
+#include <sstream>
+
+#include "tests/realdos/Elf.h"
+#include "tests/realdos/NumtrapDos.h"
+
+using namespace numtrapdos;
+
+namespace {
+
+class DosBoxStack : public NumtrapDosTest {};
+
+std::string Hex(std::uint32_t v) {
+  std::ostringstream s;
+  s << std::hex << v;
+  return s.str();
+}
+
+TEST_F(DosBoxStack, EveryDeepPathLeavesTheMarginFree) {
+  ResidentStack stack;
+  ASSERT_TRUE(ReadResidentStack(std::filesystem::path(NUMTRAP_DOS_DIR) / "NUMTRAP.elf", stack));
+  const std::string read = "STACK " + Hex(stack.bottom) + " " + Hex(stack.top);
+  Put("BINARY.BIN", std::string("MZ\0\0data", 8));
+  Script("S.TXT", {"SHOW SCREEN.TXT", read,
+                   "KEYS F1 \"x\" F6 \"212\" ENTER ENTER \"Motor\" ENTER F10 END ENTER \"Goth\" ENTER",
+                   "KEYS \"2125550000\" ENTER \"Typed\" ENTER ESC", "HOT", "SHOW SCREEN.TXT",
+                   "KEYS F5 CTRLX \"numtrap.dat\" ENTER CTRLX \"detroit.dat\" ENTER CTRLX \"binary.bin\" ENTER",
+                   "KEYS CTRLX \"new.txt\" ENTER ENTER ENTER ESC", "HOTIDLE", "HOTBUSY", read,
+                   "KEYS ALTX", "HOT", "WAITGONE", read});
+  ASSERT_TRUE(Run(DosLines({"@echo off", "NUMTRAP log.txt 313 detroit.dat", "TESTDRV S.TXT A"})));
+  const std::vector<std::string> log = DriverLog("A");
+  ASSERT_EQ(log.size(), 13u) << ScreenText(Snap("A", SnapCount("A")));
+  for (std::size_t at : {0u, 8u, 12u}) ASSERT_EQ(log[at].substr(0, 6), "STACK ") << log[at];
+  EXPECT_EQ(std::vector<std::string>(log.begin() + 1, log.begin() + 8),
+            (std::vector<std::string>{"HOT taken", "POPUP done", "HOT taken", "PENDING while InDOS", "POPUP done",
+                                      "HOT taken", "DROPPED"}));
+  EXPECT_EQ(std::vector<std::string>(log.begin() + 9, log.begin() + 12),
+            (std::vector<std::string>{"HOT taken", "POPUP done", "GONE"}));
+  // every path ran as it does for a user
+  EXPECT_NE(Get("LOG.TXT").find("212-555-0000   NYC  Typed"), std::string::npos) << Get("LOG.TXT");
+  EXPECT_NE(Get("NEW.TXT").find("313-225-0199 ! DETRO*"), std::string::npos) << "F5 made the new log and saved to it";
+  const unsigned long used = std::stoul(log[12].substr(6));
+  std::cout << "DOSBox: stack used: " << used << " of " << stack.Bytes() << " bytes (at most "
+            << stack.Bytes() - stack.margin << ", the rest kept for interrupts)\n";
+  EXPECT_LE(used + stack.margin, stack.Bytes()) << "less than the margin is left free";
+}
+
+}  // namespace
