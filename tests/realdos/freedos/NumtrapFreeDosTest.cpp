@@ -2,9 +2,12 @@
 // the bar at the prompt (DOS idle), over a program waiting in INT 16h and
 // over one keeping DOS busy; grey and keypad arrows once each; Esc giving
 // back cells, cursor and cursor type; Alt-X giving back all memory; a
-// resident program loaded after NUMTRAP. One boot per test.
+// resident program loaded after NUMTRAP; how deep the deep paths use the
+// resident stack. One boot per test.
 #include <iostream>
+#include <sstream>
 
+#include "tests/realdos/Elf.h"
 #include "tests/realdos/ResidentBudget.h"
 #include "tests/realdos/freedos/FreeDos.h"
 
@@ -50,6 +53,8 @@ bool LineDone(const Snapshot& s, const std::string& text) {
 
 bool BarOpen(const Snapshot& s) { return s.Chars(25).find(BarMark) != std::string::npos; }
 
+bool BarSays(const Snapshot& s, const std::string& text) { return s.Chars(25).find(text) != std::string::npos; }
+
 // The row (from 1) of the highlighted number, above the bar; 0 if none.
 int HighlightRow(const Snapshot& s) {
   for (int r = 1; r < s.rows; ++r)
@@ -94,6 +99,22 @@ class FreeDosNumtrap : public FreeDosTest {
     EXPECT_EQ(Last().cursorCol, before.cursorCol) << where;
     EXPECT_EQ(Last().cursorStart, before.cursorStart) << where;
     EXPECT_EQ(Last().cursorEnd, before.cursorEnd) << where;
+  }
+
+  // The keys, then the condition on the screen, within the bound.
+  void KeysUntil(const std::vector<std::string>& keys, const std::function<bool(const Snapshot&)>& condition,
+                 const std::string& what) {
+    for (const std::string& k : keys) Key(k);
+    ASSERT_TRUE(WaitFor(condition, 10)) << what << "\n" << ScreenText(Last());
+  }
+
+  // The file name typed into the open F5 field, then Enter: refused, the
+  // field stays (Ctrl-X empties it once it is back).
+  void RefusedLog(const std::string& name) {
+    Type(name);
+    ASSERT_TRUE(WaitFor([&](const Snapshot& s) { return BarSays(s, "Output File:" + name); }, 10)) << ScreenText(Last());
+    KeysUntil({"ret", "ctrl-x"}, [](const Snapshot& s) { return s.Text(25, 1, 24) == "Output File:" + std::string(12, ' '); },
+              name + " refused, the field again");
   }
 
   // Each key moves the highlight to the row given, and only there.
@@ -210,6 +231,78 @@ TEST_F(FreeDosNumtrap, AltXGivesAllMemoryBackAndAProgramLoadedAfterKeepsTheCopy)
   ASSERT_GT(before, 0);
   EXPECT_EQ(FreeParagraphs(Get("M2.TXT")), before) << "Alt-X gave every paragraph back\n"
                                                   << Get("M0.TXT") << "--\n" << Get("M2.TXT");
+}
+
+// The bar at the prompt with the help row, the default area code and every
+// kind of save; F5 refused three times, then a new log made and saved to;
+// the bar while DOS is busy and over a program in INT 16h, and the removal
+// with its notice. STACKUSE.COM reads from the freed copy how deep its
+// stack was ever used: the margin for interrupts must be left.
+TEST_F(FreeDosNumtrap, EveryDeepPathLeavesTheStacksMarginFree) {
+  ResidentStack stack;
+  ASSERT_TRUE(ReadResidentStack(std::filesystem::path(NUMTRAP_DOS_DIR) / "NUMTRAP.elf", stack));
+  Install("STACKUSE.COM");
+  Put("BINARY.BIN", std::string("MZ\0\0data", 8));
+  ASSERT_TRUE(Boot({"@ECHO OFF", "NUMTRAP LOG.TXT 313 DETROIT.DAT", "TYPE NUMBERS.TXT"}));
+  ASSERT_TRUE(WaitFor([](const Snapshot& s) { return PromptAfter(s, "Nowhere"); })) << ScreenText(Last());
+  const Snapshot prompt = Last();
+  auto highlightOn = [&](const std::string& text) {
+    return [row = RowWith(prompt, text)](const Snapshot& s) { return BarOpen(s) && HighlightRow(s) == row; };
+  };
+  ASSERT_TRUE(OpenBar()) << ScreenText(Last());
+  KeysUntil({"f1"}, [](const Snapshot& s) { return BarSays(s, "<RET>-Save Num"); }, "the help row");
+  KeysUntil({"x"}, [](const Snapshot& s) { return BarSays(s, "F1-Help"); }, "the help row gone");
+  KeysUntil({"f6", "2", "1", "2", "ret"}, [](const Snapshot& s) { return BarSays(s, "Default Area:212"); }, "F6");
+  KeysUntil({"ret"}, [](const Snapshot& s) { return BarSays(s, "Txt:"); }, "Enter asks for the description");
+  Type("motor");
+  KeysUntil({"ret"}, highlightOn("Eastside"), "saved, on to the next number");
+  KeysUntil({"f10", "end", "ret"}, highlightOn("Gotham"), "the line saved");
+  Type("goth");
+  KeysUntil({"ret"}, highlightOn("Nowhere"), "the typed description saved");
+  Type("2125550000");
+  KeysUntil({"ret"}, [](const Snapshot& s) { return BarSays(s, "Txt:"); }, "the typed number");
+  Type("typed");
+  KeysUntil({"ret"}, [](const Snapshot& s) { return BarSays(s, "F1-Help"); }, "the typed number saved");
+  CloseBarAndCompare(prompt, "saves");
+
+  ASSERT_TRUE(OpenBar()) << ScreenText(Last());
+  KeysUntil({"f5", "ctrl-x"}, [](const Snapshot& s) { return BarSays(s, "Output File:"); }, "F5");
+  RefusedLog("numtrap.dat");
+  RefusedLog("detroit.dat");
+  RefusedLog("binary.bin");
+  Type("new.txt");
+  KeysUntil({"ret"}, [](const Snapshot& s) { return BarSays(s, "F1-Help"); }, "the new log made");
+  KeysUntil({"ret"}, [](const Snapshot& s) { return BarSays(s, "Txt:"); }, "Enter asks for the description");
+  KeysUntil({"ret"}, highlightOn("Eastside"), "saved to the new log");
+  CloseBarAndCompare(prompt, "F5");
+
+  Type("busy\n");
+  ASSERT_TRUE(WaitFor([](const Snapshot& s) { return LineDone(s, "BUSY READY"); })) << ScreenText(Last());
+  const Snapshot busy = Last();
+  ASSERT_TRUE(OpenBar()) << ScreenText(Last());
+  CloseBarAndCompare(busy, "busy DOS");
+  Key("q");
+  ASSERT_TRUE(WaitForText("BUSY DONE")) << ScreenText(Last());
+
+  std::ostringstream run;
+  run << std::hex << "stackuse s.txt " << stack.bottom << " " << stack.top << " wait\n";
+  Type(run.str());
+  ASSERT_TRUE(WaitFor([](const Snapshot& s) { return LineDone(s, "STACKUSE READY"); })) << ScreenText(Last());
+  ASSERT_TRUE(OpenBar()) << ScreenText(Last());
+  Key("alt-x");
+  ASSERT_TRUE(WaitForText("Num Trap 2.00  has been removed from memory")) << ScreenText(Last());
+  Key("q");
+  ASSERT_TRUE(WaitForText("STACKUSE DONE")) << ScreenText(Last());
+  PowerOff();
+
+  EXPECT_NE(Get("LOG.TXT").find("212-555-0000   NYC  typed"), std::string::npos) << Get("LOG.TXT");
+  EXPECT_NE(Get("NEW.TXT").find("313-225-0199 ! DETRO*"), std::string::npos) << Get("NEW.TXT");
+  const std::string used = Get("S.TXT");
+  ASSERT_EQ(used.substr(0, 6), "STACK ") << used;
+  const unsigned long bytes = std::stoul(used.substr(6));
+  std::cout << "FreeDOS: stack used: " << bytes << " of " << stack.Bytes() << " bytes (at most "
+            << stack.Bytes() - stack.margin << ", the rest kept for interrupts)\n";
+  EXPECT_LE(bytes + stack.margin, stack.Bytes()) << "less than the margin is left free";
 }
 
 }  // namespace

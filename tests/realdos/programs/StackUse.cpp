@@ -46,7 +46,8 @@ int main(int, char**) {
     DosConsoleWriteLine("STACKUSE NO COPY");
     return 1;
   }
-  if (DosParamStr(4) == "WAIT") {
+  const std::string_view wait = DosParamStr(4);
+  if (wait == "WAIT" || wait == "wait") {
     DosConsoleWriteLine("STACKUSE READY");
     while ((ReadKey() & 0xFF) != 'q') {
     }
