@@ -26,6 +26,9 @@ bool DosOpenHandle(std::string_view name, std::uint8_t mode, std::uint16_t& hand
 bool DosCloseHandle(std::uint16_t handle);
 bool DosReadHandle(std::uint16_t handle, void* data, std::uint16_t n, std::uint16_t& got);
 bool DosWriteHandle(std::uint16_t handle, const void* data, std::uint16_t n, std::uint16_t& put);
+// All n bytes, in pieces DOS takes; false on an error or a short write (a
+// full disk).
+bool DosWriteAllHandle(std::uint16_t handle, const void* data, std::size_t n);
 bool DosSeekHandle(std::uint16_t handle, std::uint8_t how, long offset, long& at);
 bool DosCommitHandle(std::uint16_t handle);
 bool DosIsDevice(std::uint16_t handle);

@@ -97,25 +97,28 @@ std::size_t DosRead(DosFile& f, void* data, std::size_t n) {
   return done;
 }
 
-bool DosWrite(DosFile& f, const void* data, std::size_t n) {
-  if (f.handle < 0) return false;
-  if (!DropReadAhead(f)) {
-    f.failed = true;
-    return false;
-  }
+bool realdos::DosWriteAllHandle(std::uint16_t handle, const void* data, std::size_t n) {
   auto* in = static_cast<const unsigned char*>(data);
   std::size_t done = 0;
   while (done < n) {
     const std::size_t want = n - done < MaxTransfer ? n - done : MaxTransfer;
     std::uint16_t put = 0;
     // a short write is a full disk
-    if (!DosWriteHandle(H(f), in + done, std::uint16_t(want), put) || put != want) {
-      f.failed = true;
-      return false;
-    }
+    if (!DosWriteHandle(handle, in + done, std::uint16_t(want), put) || put != want) return false;
     done += put;
   }
   return true;
+}
+
+bool DosWrite(DosFile& f, const void* data, std::size_t n) {
+  if (f.handle < 0) return false;
+  if (!DropReadAhead(f)) {
+    f.failed = true;
+    return false;
+  }
+  if (DosWriteAllHandle(H(f), data, n)) return true;
+  f.failed = true;
+  return false;
 }
 
 // On DOS a text's bytes are its characters: no conversion.

@@ -11,37 +11,65 @@ constexpr std::uint8_t DenyOthers = 0x10;  // sharing mode: no other open meanwh
 constexpr std::uint16_t ErrorSharing = 0x20, ErrorLock = 0x21;
 constexpr unsigned LockTries = 50;  // about three seconds of ticks
 
+constexpr std::uint8_t FromStart = 0, FromEnd = 2;
+
 // A regular file (no device, no directory) opened in mode; error holds
 // DOS's code when the open fails.
+bool OpenRegular(std::string_view name, std::uint8_t mode, std::uint16_t& h, std::uint16_t* error = nullptr) {
+  if (!DosOpenHandle(name, mode, h, error)) return false;
+  if (!DosIsDevice(h)) return true;
+  DosCloseHandle(h);
+  return false;
+}
+
 bool OpenFile(DosFile& f, std::string_view name, std::uint8_t mode, std::uint16_t* error = nullptr) {
   DosFileReset(f, -1);
   std::uint16_t h = 0;
-  if (!DosOpenHandle(name, mode, h, error)) return false;
-  if (DosIsDevice(h)) {
-    DosCloseHandle(h);
-    return false;
-  }
+  if (!OpenRegular(name, mode, h, error)) return false;
   DosFileReset(f, h);
   return true;
 }
 
-// Cuts the file at the first Ctrl-Z of its last block, remembering the cut.
-bool CutEndMark(DosFile& f) {
-  long size = DosFileSize(f);
-  if (size < 0) return false;
+// What an append cut off at the file's end (DosFile keeps the same): where
+// the appended text starts, and the end mark with what followed it.
+struct Cut {
+  long& start;
+  std::uint8_t& length;
+  unsigned char* bytes;  // DosAppendScanBytes of them
+};
+
+// DOS cuts a file where a write of no bytes happens; the position stays there.
+bool CutAt(std::uint16_t h, long at) {
+  long here = 0;
+  std::uint16_t put = 0;
+  return DosSeekHandle(h, FromStart, at, here) && DosWriteHandle(h, nullptr, 0, put);
+}
+
+// Cuts the file at the first Ctrl-Z of its last block, remembering the cut,
+// and leaves the position where appended text goes. The block is read into
+// the cut's own bytes, which then keep the mark and what follows it.
+bool CutEndMark(std::uint16_t h, const Cut& cut) {
+  long size = 0, at = 0;
+  if (!DosSeekHandle(h, FromEnd, 0, size)) return false;
   const long from = size > long(DosAppendScanBytes) ? size - long(DosAppendScanBytes) : 0;
-  unsigned char tail[DosAppendScanBytes];
-  if (!DosSeek(f, from)) return false;
-  const std::size_t got = DosRead(f, tail, std::size_t(size - from));
-  f.appendStart = size;
-  for (std::size_t i = 0; i < got; ++i) {
-    if (tail[i] != DosCtrlZ) continue;
-    f.cutLength = std::uint8_t(got - i);
-    for (std::size_t k = i; k < got; ++k) f.cut[k - i] = tail[k];
-    f.appendStart = from + long(i);
-    return DosTruncate(f, f.appendStart) && DosSeek(f, f.appendStart);
+  if (!DosSeekHandle(h, FromStart, from, at)) return false;
+  std::uint16_t got = 0;
+  if (!DosReadHandle(h, cut.bytes, std::uint16_t(size - from), got)) got = 0;
+  cut.start = size;
+  cut.length = 0;
+  for (std::uint16_t i = 0; i < got; ++i) {
+    if (cut.bytes[i] != DosCtrlZ) continue;
+    cut.length = std::uint8_t(got - i);
+    for (std::uint16_t k = i; k < got; ++k) cut.bytes[k - i] = cut.bytes[k];
+    cut.start = from + long(i);
+    return CutAt(h, cut.start);
   }
-  return DosSeek(f, size);
+  return DosSeekHandle(h, FromStart, size, at);
+}
+
+// Puts back what CutEndMark found, after an append that failed.
+bool UndoAppend(std::uint16_t h, const Cut& cut) {
+  return CutAt(h, cut.start) && DosWriteAllHandle(h, cut.bytes, cut.length);
 }
 
 }  // namespace
@@ -96,15 +124,18 @@ bool DosCreate(DosFile& f, std::string_view name) {
 
 bool DosOpenAppend(DosFile& f, std::string_view name) {
   if (!OpenFile(f, name, ReadWrite)) return false;
-  if (CutEndMark(f)) return true;
+  if (CutEndMark(std::uint16_t(f.handle), Cut{f.appendStart, f.cutLength, f.cut})) return true;
   DosClose(f);
   return false;
 }
 
 bool DosUndoAppend(DosFile& f) {
   if (f.handle < 0 || f.appendStart < 0) return false;
-  return DosTruncate(f, f.appendStart) && DosSeek(f, f.appendStart) &&
-         DosWrite(f, f.cut, f.cutLength);
+  f.bufPos = f.bufFill = 0;  // what was read ahead is cut off too
+  f.physicalEnd = false;
+  if (UndoAppend(std::uint16_t(f.handle), Cut{f.appendStart, f.cutLength, f.cut})) return true;
+  f.failed = true;
+  return false;
 }
 
 bool DosClose(DosFile& f) {
@@ -121,16 +152,21 @@ bool DosFileExists(std::string_view name) {
 
 // DOS runs one program at a time: the line and its end go on held from
 // other opens, are committed to disk, and are taken back whole when either
-// write fails.
+// write fails. On the handle alone: no file record (and its read-ahead
+// buffer) on the pop-up's stack, under the log line's callers.
 bool DosAppendTextLine(std::string_view name, std::string_view text) {
-  DosFile f;
-  std::uint16_t error = 0;
-  if (!OpenFile(f, name, ReadWrite | DenyOthers, &error) || !CutEndMark(f)) {
-    if (f.handle >= 0) DosClose(f);
+  std::uint16_t h = 0;
+  if (!OpenRegular(name, ReadWrite | DenyOthers, h)) return false;
+  long start = -1;
+  std::uint8_t length = 0;
+  unsigned char bytes[DosAppendScanBytes];
+  const Cut cut{start, length, bytes};
+  if (!CutEndMark(h, cut)) {
+    DosCloseHandle(h);
     return false;
   }
-  bool ok = DosWrite(f, text.data(), text.size()) && DosWrite(f, "\r\n", 2);
-  ok = ok && DosSync(f);
-  if (!ok) DosUndoAppend(f);
-  return DosClose(f) && ok;
+  bool ok = DosWriteAllHandle(h, text.data(), text.size()) && DosWriteAllHandle(h, "\r\n", 2);
+  ok = ok && DosCommitHandle(h);
+  if (!ok) UndoAppend(h, cut);
+  return DosCloseHandle(h) && ok;
 }

@@ -50,12 +50,6 @@ bool Rename(const char* from, const char* to, std::uint16_t& error) {
   return false;
 }
 
-bool WriteAllTo(std::uint16_t h, const void* data, std::size_t n) {
-  DosFile f;
-  f.handle = h;
-  return DosWrite(f, data, n);
-}
-
 // What a store writes: pieces of bytes, each followed by CR LF when they
 // are lines.
 struct Pieces {
@@ -66,7 +60,7 @@ struct Pieces {
 
 bool WritePieces(std::uint16_t h, const Pieces& p) {
   for (std::size_t i = 0; i < p.count; ++i)
-    if (!WriteAllTo(h, p.piece[i].data(), p.piece[i].size()) || (p.lines && !WriteAllTo(h, "\r\n", 2)))
+    if (!DosWriteAllHandle(h, p.piece[i].data(), p.piece[i].size()) || (p.lines && !DosWriteAllHandle(h, "\r\n", 2)))
       return false;
   return true;
 }
@@ -103,7 +97,7 @@ int WriteIfDevice(std::string_view name, const void* data, std::size_t n, bool r
     DosCloseHandle(h);
     return -1;
   }
-  const bool ok = !regularOnly && WriteAllTo(h, data, n);
+  const bool ok = !regularOnly && DosWriteAllHandle(h, data, n);
   return DosCloseHandle(h) && ok ? 1 : 0;
 }
 
