@@ -43,24 +43,13 @@ bool IsDataFileOfLoad(const FullName& log) {
 // No text holds a NUL byte; a data file does (looked for where a text
 // writer looks: the first 64 KiB).
 constexpr long NulScanBytes = 64L * 1024;
-bool HoldsNul(DosFile& f) {
-  unsigned char block[128];
-  for (long seen = 0; seen < NulScanBytes;) {
-    const std::size_t n = DosRead(f, block, sizeof block);
-    for (std::size_t i = 0; i < n; ++i)
-      if (block[i] == 0) return true;
-    if (n < sizeof block) return false;
-    seen += static_cast<long>(n);
-  }
-  return false;
-}
 
 // A log that is there must be a text file we may write: a pipe, a device or
 // a read-only file would lose every line, a data file would be spoilt.
 bool UsableLog(std::string_view name) {
   DosFile f;
   if (!DosOpenFileRead(f, name)) return false;
-  const bool text = !HoldsNul(f) && !f.failed;
+  const bool text = !DosReadHoldsByte(f, 0, NulScanBytes) && !f.failed;
   if (!text && !f.failed) Refusal = NoText;
   DosClose(f);
   if (!text || !DosOpenExisting(f, name)) return false;
@@ -89,13 +78,23 @@ void OpenLogNamed(std::string_view nativeName, bool& failed) {
   InUse.length = Trying.length;
 }
 
-void OpenLog(bool& failed) {
-  // the data files as they are now: one may have been replaced since the load
+namespace {
+
+// The data files as they are now: one may have been replaced since the load.
+// A call of its own, so that its full name is off the stack before the open
+// goes deeper (on DOS the pop-up's stack is small).
+[[gnu::noinline]] void RetakeDataFileIds() {
   for (FullName& data : DataFiles) {
     FullName now;
     if (data.length > 0 && now.Take(data.View())) data.id = now.id;
     else data.id = DosFileId{};
   }
+}
+
+}  // namespace
+
+void OpenLog(bool& failed) {
+  RetakeDataFileIds();
   // the typed characters as the system spells names
   char native[FileNameMax * DosTextBytesMax + DosLineEndBytesMax];
   const std::size_t n = DosTextToOutside(OutputFileName.View(), false, native);

@@ -166,6 +166,11 @@ bool DosTruncate(DosFile& f, long size);
 // at the end of the file or on an error (then f.failed is set). Reading a
 // record from a short file therefore fills only its first bytes.
 std::size_t DosRead(DosFile& f, void* data, std::size_t n);
+// Reads on through at most limit bytes, stopping at the first that is byte:
+// whether there was one. A read that fails sets f.failed. On DOS the
+// record's own read-ahead buffer is the block read into (nothing read ahead
+// is left), so that the caller needs no block of its own on its stack.
+bool DosReadHoldsByte(DosFile& f, unsigned char byte, long limit);
 // Writes all n bytes or reports false (and sets f.failed).
 bool DosWrite(DosFile& f, const void* data, std::size_t n);
 

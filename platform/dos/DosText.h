@@ -16,8 +16,9 @@
 #include <cstdint>
 #include <string_view>
 
-// Outside bytes one character takes at most, and a line end.
-inline constexpr std::size_t DosTextBytesMax = 3;
+// Outside bytes one character takes at most (the platform's build says:
+// 3 for UTF-8, 1 on DOS), and a line end.
+inline constexpr std::size_t DosTextBytesMax = NUMTRAP_TEXT_BYTES_MAX;
 inline constexpr std::size_t DosLineEndBytesMax = 2;
 
 // The characters of a native string (a command-line argument, a file name

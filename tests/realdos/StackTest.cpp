@@ -45,6 +45,7 @@ TEST_F(DosBoxStack, EveryDeepPathLeavesTheMarginFree) {
             (std::vector<std::string>{"HOT taken", "POPUP done", "GONE"}));
   // every path ran as it does for a user
   EXPECT_NE(Get("LOG.TXT").find("212-555-0000   NYC  Typed"), std::string::npos) << Get("LOG.TXT");
+  EXPECT_EQ(Get("BINARY.BIN"), std::string("MZ\0\0data", 8)) << "refused: it holds a NUL byte";
   EXPECT_NE(Get("NEW.TXT").find("313-225-0199 ! DETRO*"), std::string::npos) << "F5 made the new log and saved to it";
   const unsigned long used = std::stoul(log[12].substr(6));
   std::cout << "DOSBox: stack used: " << used << " of " << stack.Bytes() << " bytes (at most "

@@ -124,6 +124,18 @@ std::size_t DosRead(DosFile& f, void* data, std::size_t n) {
   return done;
 }
 
+bool DosReadHoldsByte(DosFile& f, unsigned char byte, long limit) {
+  unsigned char block[DosBufferSize];
+  for (long seen = 0; seen < limit;) {
+    const std::size_t want = limit - seen < long(sizeof block) ? std::size_t(limit - seen) : sizeof block;
+    const std::size_t n = DosRead(f, block, want);
+    if (std::memchr(block, byte, n)) return true;
+    if (n < want) return false;
+    seen += long(n);
+  }
+  return false;
+}
+
 bool DosWrite(DosFile& f, const void* data, std::size_t n) {
   if (f.handle < 0) return false;
   if (!DropReadAhead(f) || !WriteAll(f.handle, data, n)) {

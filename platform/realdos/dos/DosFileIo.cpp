@@ -97,6 +97,19 @@ std::size_t DosRead(DosFile& f, void* data, std::size_t n) {
   return done;
 }
 
+bool DosReadHoldsByte(DosFile& f, unsigned char byte, long limit) {
+  for (long seen = 0; seen < limit;) {
+    const std::size_t want = limit - seen < long(DosBufferSize) ? std::size_t(limit - seen) : DosBufferSize;
+    // what was read ahead first, moved to the front: the block is the buffer
+    const std::size_t n = DosRead(f, f.buffer, want);
+    for (std::size_t i = 0; i < n; ++i)
+      if (f.buffer[i] == byte) return true;
+    if (n < want) return false;
+    seen += long(n);
+  }
+  return false;
+}
+
 bool realdos::DosWriteAllHandle(std::uint16_t handle, const void* data, std::size_t n) {
   auto* in = static_cast<const unsigned char*>(data);
   std::size_t done = 0;

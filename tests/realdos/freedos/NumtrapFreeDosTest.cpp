@@ -296,6 +296,7 @@ TEST_F(FreeDosNumtrap, EveryDeepPathLeavesTheStacksMarginFree) {
   PowerOff();
 
   EXPECT_NE(Get("LOG.TXT").find("212-555-0000   NYC  typed"), std::string::npos) << Get("LOG.TXT");
+  EXPECT_EQ(Get("BINARY.BIN"), std::string("MZ\0\0data", 8)) << "refused: it holds a NUL byte";
   EXPECT_NE(Get("NEW.TXT").find("313-225-0199 ! DETRO*"), std::string::npos) << Get("NEW.TXT");
   const std::string used = Get("S.TXT");
   ASSERT_EQ(used.substr(0, 6), "STACK ") << used;

@@ -97,6 +97,30 @@ TEST_F(DosFiles, RecordReadsAndPositions) {
   EXPECT_EQ(Get("R.DAT"), "012");
 }
 
+// The byte is looked for in the first limit bytes only, also behind what a
+// text read fetched ahead; the search stops where the file ends.
+TEST_F(DosFiles, ReadHoldsByteLooksInTheFirstBytesOnly) {
+  const long limit = 1500;
+  struct Case { long at; bool found; } cases[] = {{0, true}, {511, true}, {512, true}, {limit - 1, true},
+                                                  {limit, false}, {-1, false}};
+  for (const Case& c : cases) {
+    std::string bytes(2 * limit, 'x');
+    if (c.at >= 0) bytes[std::size_t(c.at)] = '\0';
+    Put("B.DAT", c.at < 0 ? bytes.substr(0, 700) : bytes);
+    DosFile f;
+    ASSERT_TRUE(DosOpenFileRead(f, "B.DAT"));
+    EXPECT_EQ(DosReadHoldsByte(f, 0, limit), c.found) << c.at;
+    EXPECT_FALSE(f.failed);
+    DosClose(f);
+  }
+  Put("T.DAT", std::string("a\0", 2));
+  DosFile f;
+  ASSERT_TRUE(DosOpenFileRead(f, "T.DAT"));
+  EXPECT_EQ(DosTextGet(f), 'a');  // the rest was fetched ahead
+  EXPECT_TRUE(DosReadHoldsByte(f, 0, limit));
+  DosClose(f);
+}
+
 TEST_F(DosFiles, AppendCutsAtTheEndMarkOfTheLastBlock) {
   struct Case { std::string before, after; } cases[] = {
       {"line\r\n", "line\r\nnew\r\n"},
