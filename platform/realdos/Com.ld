@@ -14,9 +14,18 @@ OUTPUT_FORMAT(elf32-i386)
 ENTRY(_start)
 
 STACK_BYTES = 3072;  /* a program's stack; a resident one's start-up's own */
-/* The pop-up's stack, which a program of the TSR kit keeps resident: the
-   kit's interrupt entries run their C++ there, and the pop-up. MEASURED */
-KIT_STACK_BYTES = 3072;
+/* The pop-up's stack, which a program of the TSR kit keeps resident (the
+   kit's interrupt entries run their C++ there, and the pop-up): the
+   deepest use measured, 1,514 bytes (refusing a log file with a NUL byte
+   at F5; tests/realdos StackTest and the FreeDOS tier), and at least
+   __stack_margin bytes above it for what nests on it without being ours:
+   the BIOS's and other resident programs' handlers of the clock, keyboard
+   and disk interrupts, chained, one inside another. Measured below a
+   waiting program (NESTING.COM) they took 18 bytes in DOSBox and 16 under
+   SeaBIOS, the BIOS's video and keyboard calls 10 and 20: a real BIOS and
+   other programs' handlers take more. The tests fail when less than the
+   margin is left. */
+KIT_STACK_BYTES = 2048;
 __stack_margin = 512;
 
 SECTIONS

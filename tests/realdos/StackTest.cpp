@@ -4,7 +4,8 @@
 // creation at F5 to a new name, F5's refusals, the bar from the clock tick
 // and from DOS's idle call, the refusal tone, the removal and its notice),
 // and TESTDRV.COM reads from the copy what is no longer the mark. The
-// stack must keep its margin for interrupts free.
+// stack must keep its margin for interrupts free; NESTING.COM measures how
+// deep interrupts and the BIOS go here.
 #include <iostream>
 #include <sstream>
 
@@ -34,7 +35,8 @@ TEST_F(DosBoxStack, EveryDeepPathLeavesTheMarginFree) {
                    "KEYS F5 CTRLX \"numtrap.dat\" ENTER CTRLX \"detroit.dat\" ENTER CTRLX \"binary.bin\" ENTER",
                    "KEYS CTRLX \"new.txt\" ENTER ENTER ENTER ESC", "HOTIDLE", "HOTBUSY", read,
                    "KEYS ALTX", "HOT", "WAITGONE", read});
-  ASSERT_TRUE(Run(DosLines({"@echo off", "NUMTRAP log.txt 313 detroit.dat", "TESTDRV S.TXT A"})));
+  Install("NESTING.COM");
+  ASSERT_TRUE(Run(DosLines({"@echo off", "NESTING N.TXT", "NUMTRAP log.txt 313 detroit.dat", "TESTDRV S.TXT A"})));
   const std::vector<std::string> log = DriverLog("A");
   ASSERT_EQ(log.size(), 13u) << ScreenText(Snap("A", SnapCount("A")));
   for (std::size_t at : {0u, 8u, 12u}) ASSERT_EQ(log[at].substr(0, 6), "STACK ") << log[at];
@@ -48,6 +50,12 @@ TEST_F(DosBoxStack, EveryDeepPathLeavesTheMarginFree) {
   EXPECT_EQ(Get("BINARY.BIN"), std::string("MZ\0\0data", 8)) << "refused: it holds a NUL byte";
   EXPECT_NE(Get("NEW.TXT").find("313-225-0199 ! DETRO*"), std::string::npos) << "F5 made the new log and saved to it";
   const unsigned long used = std::stoul(log[12].substr(6));
+  const std::string nesting = Get("N.TXT");
+  ASSERT_EQ(nesting.substr(0, 4), "IRQ ") << nesting;
+  const unsigned long irq = std::stoul(nesting.substr(4)), bios = std::stoul(nesting.substr(nesting.find("BIOS ") + 5));
+  std::cout << "DOSBox: interrupts nest " << irq << " bytes deep below a waiting program, the BIOS's calls " << bios
+            << "\n";
+  EXPECT_LE(irq, stack.margin) << "the margin holds what was measured to nest";
   std::cout << "DOSBox: stack used: " << used << " of " << stack.Bytes() << " bytes (at most "
             << stack.Bytes() - stack.margin << ", the rest kept for interrupts)\n";
   EXPECT_LE(used + stack.margin, stack.Bytes()) << "less than the margin is left free";

@@ -242,8 +242,12 @@ TEST_F(FreeDosNumtrap, EveryDeepPathLeavesTheStacksMarginFree) {
   ResidentStack stack;
   ASSERT_TRUE(ReadResidentStack(std::filesystem::path(NUMTRAP_DOS_DIR) / "NUMTRAP.elf", stack));
   Install("STACKUSE.COM");
+  Install("NESTING.COM");
   Put("BINARY.BIN", std::string("MZ\0\0data", 8));
-  ASSERT_TRUE(Boot({"@ECHO OFF", "NUMTRAP LOG.TXT 313 DETROIT.DAT", "TYPE NUMBERS.TXT"}));
+  ASSERT_TRUE(Boot({"@ECHO OFF", "NESTING N.TXT", "NUMTRAP LOG.TXT 313 DETROIT.DAT", "TYPE NUMBERS.TXT"}));
+  // keys while NESTING waits: the keyboard's interrupt nests on its stack too
+  ASSERT_TRUE(WaitForText("NESTING READY")) << ScreenText(Last());
+  for (const char* key : {"a", "shift-b", "down", "c"}) Key(key);
   ASSERT_TRUE(WaitFor([](const Snapshot& s) { return PromptAfter(s, "Nowhere"); })) << ScreenText(Last());
   const Snapshot prompt = Last();
   auto highlightOn = [&](const std::string& text) {
@@ -301,6 +305,12 @@ TEST_F(FreeDosNumtrap, EveryDeepPathLeavesTheStacksMarginFree) {
   const std::string used = Get("S.TXT");
   ASSERT_EQ(used.substr(0, 6), "STACK ") << used;
   const unsigned long bytes = std::stoul(used.substr(6));
+  const std::string nesting = Get("N.TXT");
+  ASSERT_EQ(nesting.substr(0, 4), "IRQ ") << nesting;
+  const unsigned long irq = std::stoul(nesting.substr(4)), bios = std::stoul(nesting.substr(nesting.find("BIOS ") + 5));
+  std::cout << "FreeDOS: interrupts nest " << irq << " bytes deep below a waiting program, the BIOS's calls "
+            << bios << "\n";
+  EXPECT_LE(irq, stack.margin) << "the margin holds what was measured to nest";
   std::cout << "FreeDOS: stack used: " << bytes << " of " << stack.Bytes() << " bytes (at most "
             << stack.Bytes() - stack.margin << ", the rest kept for interrupts)\n";
   EXPECT_LE(bytes + stack.margin, stack.Bytes()) << "less than the margin is left free";

@@ -20,6 +20,9 @@ dos_program(MEMLIST SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/MemList.cpp
 dos_program(STACKUSE SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/StackUse.cpp
             ${NUMTRAP_ROOT}/tests/realdos/programs/StackScan.cpp
             LIBS dos_platform dos_console_stdout)
+# NESTING.COM: how deep interrupts and the BIOS go below a program's stack pointer.
+dos_program(NESTING SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/Nesting.cpp
+            LIBS dos_platform dos_console_stdout)
 # CPUSIM.COM: a program run one instruction at a time, its PUSHF words made
 # an 8086's or an 80286's (the processor check's refusal, tested on a 386).
 dos_program(CPUSIM SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/CpuSim.cpp
