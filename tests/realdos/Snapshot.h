@@ -10,6 +10,7 @@ struct Snapshot {
   std::uint8_t cursorRow = 0, cursorCol = 0;        // page 0, from 0
   std::uint8_t cursorStart = 0, cursorEnd = 0;      // the BIOS's cursor type
   std::uint16_t key = 0;                            // the key the read was about to give
+  std::uint8_t shiftKeys = 0;                       // the BIOS's shift state (FreeDOS tier only)
   std::string cells;
 
   // Row r (from 1): its characters, or its attributes as bytes.

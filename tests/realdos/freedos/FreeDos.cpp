@@ -264,6 +264,7 @@ Snapshot FreeDosTest::Screen() {
   s.cursorRow = at(0x51);
   s.cursorEnd = at(0x60);
   s.cursorStart = at(0x61);
+  s.shiftKeys = at(0x17);
   s.cells = cells;
   s.ok = true;
   return last_ = s;

@@ -80,10 +80,11 @@ class FreeDosNumtrap : public FreeDosTest {
   }
 
   // The hot key, then the bar drawn whole: its first number highlighted and
-  // classified; false if it did not open.
+  // classified, and the hot key's Ctrl and Shift let go (a key typed while
+  // they are held would be another); false if it did not open.
   bool OpenBar() {
     Key("ctrl-shift-a");
-    return WaitFor(BarDrawn);
+    return WaitFor([](const Snapshot& s) { return BarDrawn(s) && (s.shiftKeys & 0x0F) == 0; });
   }
 
   // Esc, then the screen exactly as before, cursor and its type too.
