@@ -16,7 +16,7 @@ ENTRY(_start)
 STACK_BYTES = 3072;  /* a program's stack; a resident one's start-up's own */
 /* The pop-up's stack, which a program of the TSR kit keeps resident (the
    kit's interrupt entries run their C++ there, and the pop-up): the
-   deepest use measured, 1,514 bytes (refusing a log file with a NUL byte
+   deepest use measured, 1,506 bytes (refusing a log file with a NUL byte
    at F5; tests/realdos StackTest and the FreeDOS tier), and at least
    __stack_margin bytes above it for what nests on it without being ours:
    the BIOS's and other resident programs' handlers of the clock, keyboard
