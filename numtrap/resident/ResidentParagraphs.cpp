@@ -17,8 +17,9 @@ constexpr unsigned long MaxParagraphs = 0xFFFF;
 
 std::uint16_t ResidentParagraphs() {
   // No dynamic memory before the installation: code, static data, stack.
-  const unsigned long bytes = __resident_end ? static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(__resident_end))
-                                             : PrefixBytes + static_cast<unsigned long>(end - __executable_start);
+  const unsigned long bytes =
+      __resident_end ? static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(__resident_end))
+                     : PrefixBytes + static_cast<unsigned long>(end - __executable_start);
   const unsigned long paragraphs = (bytes + ParagraphBytes - 1) / ParagraphBytes;
   return static_cast<std::uint16_t>(paragraphs < MaxParagraphs ? paragraphs : MaxParagraphs);
 }

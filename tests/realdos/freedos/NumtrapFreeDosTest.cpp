@@ -113,8 +113,10 @@ class FreeDosNumtrap : public FreeDosTest {
   // field stays (Ctrl-X empties it once it is back).
   void RefusedLog(const std::string& name) {
     Type(name);
-    ASSERT_TRUE(WaitFor([&](const Snapshot& s) { return BarSays(s, "Output File:" + name); }, 10)) << ScreenText(Last());
-    KeysUntil({"ret", "ctrl-x"}, [](const Snapshot& s) { return s.Text(25, 1, 24) == "Output File:" + std::string(12, ' '); },
+    ASSERT_TRUE(WaitFor([&](const Snapshot& s) { return BarSays(s, "Output File:" + name); }, 10))
+        << ScreenText(Last());
+    const std::string empty = "Output File:" + std::string(12, ' ');
+    KeysUntil({"ret", "ctrl-x"}, [&](const Snapshot& s) { return s.Text(25, 1, 24) == empty; },
               name + " refused, the field again");
   }
 
