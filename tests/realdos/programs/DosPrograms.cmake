@@ -28,3 +28,7 @@ dos_program(NESTING SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/Nesting.cpp
 dos_program(CPUSIM SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/CpuSim.cpp
             ${NUMTRAP_ROOT}/tests/realdos/programs/CpuSimEntry.S
             LIBS dos_platform dos_console_stdout)
+# STACKRUN.COM: a program run over marked memory, and how deep it used its stack.
+dos_program(STACKRUN SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/StackRun.cpp
+            ${NUMTRAP_ROOT}/tests/realdos/programs/StackScan.cpp
+            LIBS dos_platform dos_console_stdout)
