@@ -1,5 +1,6 @@
-// How deep NUMTRAP's resident stack is used, measured in DOSBox: the kit
-// marks the stack before it hooks anything, the pop-up runs every deep path
+// How deep NUMTRAP's resident stack is used, measured in DOSBox (its
+// start-up's own stack at the end): the kit marks the stack before it
+// hooks anything, the pop-up runs every deep path
 // (the help row, the default area code, every kind of save with the log's
 // creation at F5 to a new name, F5's refusals, the bar from the clock tick
 // and from DOS's idle call, the refusal tone, the removal and its notice),
@@ -59,6 +60,31 @@ TEST_F(DosBoxStack, EveryDeepPathLeavesTheMarginFree) {
   std::cout << "DOSBox: stack used: " << used << " of " << stack.Bytes() << " bytes (at most "
             << stack.Bytes() - stack.margin << ", the rest kept for interrupts)\n";
   EXPECT_LE(used + stack.margin, stack.Bytes()) << "less than the margin is left free";
+}
+
+// The start-up runs on a 3 KB stack of its own above its code (Com.ld),
+// which nothing stops a deeper use from running out of: going resident
+// (the tables, the local file, the log's name, the kit installed) must leave
+// it the margin too. STACKRUN.COM marks the memory and reads the copy.
+TEST_F(DosBoxStack, GoingResidentLeavesTheStartupStackTheMargin) {
+  Elf elf;
+  std::uint32_t code = 0, top = 0, margin = 0;
+  ASSERT_TRUE(ReadElf(std::filesystem::path(NUMTRAP_DOS_DIR) / "NUMTRAP.elf", elf));
+  ASSERT_TRUE(elf.Symbol("__startup_end", code) && elf.Symbol("__startup_stack_top", top) &&
+              elf.Symbol("__stack_margin", margin));
+  const std::uint32_t bottom = (code + 3) & ~3u;
+  Install("STACKRUN.COM");
+  Script("T.TXT", {"STATUS"});
+  ASSERT_TRUE(Run(DosLines({"@echo off", "STACKRUN S.TXT " + Hex(bottom) + " " + Hex(top) +
+                                             " NUMTRAP.COM log.txt 313 detroit.dat", "TESTDRV T.TXT A"})));
+  EXPECT_EQ(DriverLog("A"), (std::vector<std::string>{"STATUS 0"})) << "the copy went resident";
+  const std::string got = Get("S.TXT");
+  ASSERT_EQ(got.substr(0, 6), "STACK ") << got;
+  ASSERT_NE(got.substr(6, 4), "NONE") << "the copy was not found";
+  const unsigned long used = std::stoul(got.substr(6));
+  std::cout << "DOSBox: start-up stack used: " << used << " of " << top - bottom << " bytes (at most "
+            << top - bottom - margin << ")\n";
+  EXPECT_LE(used + margin, top - bottom);
 }
 
 }  // namespace
