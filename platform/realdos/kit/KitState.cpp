@@ -1,5 +1,6 @@
 #include "platform/realdos/kit/KitState.h"
 
+#include "platform/pc/Ports.h"
 #include "platform/realdos/runtime/Intr.h"
 
 extern "C" {
@@ -48,12 +49,37 @@ std::uint32_t FarPointerTo(void (*entry)()) {
   return std::uint32_t(OwnSegment()) << 16 | std::uint16_t(reinterpret_cast<std::uintptr_t>(entry));
 }
 
+namespace {
+
+constexpr std::uint16_t PicCommand = 0x20;     // the master 8259
+constexpr std::uint8_t ReadInService = 0x0B;   // OCW3: reads give the ISR
+constexpr std::uint8_t ReadRequests = 0x0A;    // OCW3: reads give the IRR
+constexpr std::uint8_t ClockIrq = 0x01;
+
+// No other hardware interrupt's handler is under way below us. A clock
+// tick may come inside the keyboard's handler (BIOSes let interrupts in
+// there), and a pop-up opened then gets no key until it ends: the 8259
+// holds the keyboard back until that handler's end of interrupt. The
+// tick's own bit does not count (a handler chained above us may end it
+// later); a slave's interrupt shows as IRQ 2. The entries run with
+// interrupts off, so nothing comes between the port accesses, and the
+// 8259 is left giving its requests on a read, as the BIOS sets it.
+bool NoInterruptInService() {
+  pc::OutPort(PicCommand, ReadInService);
+  const std::uint8_t inService = pc::InPort(PicCommand);
+  pc::OutPort(PicCommand, ReadRequests);
+  return (inService & ~ClockIrq) == 0;
+}
+
+}  // namespace
+
 // InDOS may be up to inDosAllowed (1 inside DOS's own idle call); the
-// critical-error flag clear; no BIOS disk call under way.
+// critical-error flag clear; no BIOS disk call and no other interrupt's
+// handler under way.
 bool DosIsFree(std::uint8_t inDosAllowed) {
   const State& k = Kit();
   return FarByte(k.inDosSeg, k.inDosOff) <= inDosAllowed &&
-         FarByte(k.inDosSeg, k.criticalOff) == 0 && KitDiskBusy == 0;
+         FarByte(k.inDosSeg, k.criticalOff) == 0 && KitDiskBusy == 0 && NoInterruptInService();
 }
 
 }  // namespace realdos::kit

@@ -247,6 +247,12 @@ void FreeDosTest::Type(const std::string& text) {
   }
 }
 
+std::string FreeDosTest::Memory(std::uint32_t address, std::size_t bytes) {
+  const fs::path file = dir_ / "memory.bin";
+  Monitor("pmemsave " + std::to_string(address) + " " + std::to_string(bytes) + " \"" + file.string() + "\"");
+  return ReadFile(file);
+}
+
 Snapshot FreeDosTest::Screen() {
   const fs::path vram = dir_ / "vram.bin", bda = dir_ / "bda.bin";
   // the monitor takes a bare / for a division: file names quoted

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -42,6 +43,8 @@ class FreeDosTest : public ::testing::Test {
   void Type(const std::string& text);
   // The screen of page 0 now: cells, cursor and cursor type from the BIOS data area.
   Snapshot Screen();
+  // Bytes of the machine's memory now, from a physical address.
+  std::string Memory(std::uint32_t address, std::size_t bytes);
   // Polls the screen until the condition holds, for at most the seconds given.
   bool WaitFor(const std::function<bool(const Snapshot&)>& condition, double seconds = 20);
   bool WaitForText(const std::string& text, double seconds = 20);

@@ -74,9 +74,35 @@ class FreeDosNumtrap : public FreeDosTest {
     FreeDosTest::SetUp();
     if (IsSkipped()) return;
     for (const char* name : {"NUMTRAP.COM", "NUMTRAP.DAT", "DETROIT.DAT", "KEYLOG.COM", "BUSY.COM",
-                             "MEMLIST.COM", "BYSTAND.COM"})
+                             "MEMLIST.COM", "BYSTAND.COM", "SLOWKEY.COM"})
       Install(name);
     Put("NUMBERS.TXT", Numbers);
+    Elf elf;
+    ASSERT_TRUE(ReadElf(std::filesystem::path(NUMTRAP_DOS_DIR) / "NUMTRAP.elf", elf) && elf.Symbol("KitActive", activeAt_))
+        << "NUMTRAP.elf names no KitActive";
+  }
+
+  // The resident copy's segment (its program segment prefix): the memory
+  // block that owns itself and is named NUMTRAP; 0 if there is none.
+  std::uint32_t CopySegment() {
+    const std::string memory = Memory(0, 0xA0000);
+    const std::string name("NUMTRAP\0", 8);
+    for (std::size_t at = 0x600; at + 16 <= memory.size(); at += 16) {
+      if (memory[at] != 'M' && memory[at] != 'Z') continue;
+      const std::uint32_t owner = std::uint8_t(memory[at + 1]) | std::uint8_t(memory[at + 2]) << 8;
+      if (owner == at / 16 + 1 && memory.compare(at + 8, 8, name) == 0) return owner;
+    }
+    return 0;
+  }
+
+  // The copy's kit is between activations. The bar leaves the screen a
+  // little before its activation ends, and a hot key pressed in between is
+  // that activation's: the kit takes it as the held key's repeat.
+  bool ActivationOver() {
+    const std::uint32_t segment = CopySegment();
+    if (segment == 0) return false;
+    const std::string active = Memory(segment * 16 + activeAt_, 1);
+    return active.size() == 1 && active[0] == 0;
   }
 
   // The hot key, then the bar drawn whole: its first number highlighted and
@@ -96,6 +122,7 @@ class FreeDosNumtrap : public FreeDosTest {
              s.cursorStart == before.cursorStart && s.cursorEnd == before.cursorEnd;
     });
     EXPECT_TRUE(back) << where << ": the screen after Esc\n" << ScreenText(Last());
+    EXPECT_TRUE(WaitFor([&](const Snapshot&) { return ActivationOver(); })) << where << ": the activation goes on";
     EXPECT_EQ(Last().cursorRow, before.cursorRow) << where;
     EXPECT_EQ(Last().cursorCol, before.cursorCol) << where;
     EXPECT_EQ(Last().cursorStart, before.cursorStart) << where;
@@ -129,6 +156,8 @@ class FreeDosNumtrap : public FreeDosTest {
           << ScreenText(Last());
     }
   }
+
+  std::uint32_t activeAt_ = 0;  // KitActive's offset in the copy's segment
 };
 
 TEST_F(FreeDosNumtrap, BarAtThePromptInAProgramWaitingOnTheBiosAndWhileDosIsBusy) {
@@ -194,6 +223,26 @@ TEST_F(FreeDosNumtrap, BarAtThePromptInAProgramWaitingOnTheBiosAndWhileDosIsBusy
   std::cout << "FreeDOS: " << before << " paragraphs free before, " << resident << " with NUMTRAP: "
             << (before - resident) * 16 << " bytes resident\n";
   EXPECT_LE((before - resident) * 16, ResidentBudgetBytes);
+}
+
+// A keyboard handler that lets interrupts in before it ends (SLOWKEY.COM,
+// loaded after NUMTRAP): the clock ticks while the keyboard's interrupt is
+// in service, the hot key's release among the keys. The bar opens only
+// once that handler has ended, so that it gets its keys; opened inside it,
+// it would get none, and no Esc would close it.
+TEST_F(FreeDosNumtrap, TheBarWaitsForAKeyboardHandlerToEnd) {
+  ASSERT_TRUE(Boot({"@ECHO OFF", "NUMTRAP LOG.TXT 313 DETROIT.DAT", "SLOWKEY", "TYPE NUMBERS.TXT",
+                    "KEYLOG K.TXT"}));
+  ASSERT_TRUE(WaitFor([](const Snapshot& s) { return LineDone(s, "KEYLOG READY"); })) << ScreenText(Last());
+  const Snapshot waiting = Last();
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(OpenBar()) << ScreenText(Last());
+    CloseBarAndCompare(waiting, "after a slow keyboard handler");
+  }
+  Key("q");
+  ASSERT_TRUE(WaitForText("KEYLOG DONE")) << ScreenText(Last());
+  PowerOff();
+  EXPECT_EQ(Get("K.TXT"), DosText({"1071"})) << "only the q reached the program";
 }
 
 TEST_F(FreeDosNumtrap, AltXGivesAllMemoryBackAndAProgramLoadedAfterKeepsTheCopy) {

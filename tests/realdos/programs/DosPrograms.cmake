@@ -16,6 +16,10 @@ dos_program(BUSY SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/Busy.cpp
             LIBS dos_platform dos_console_stdout)
 dos_program(MEMLIST SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/MemList.cpp
             LIBS dos_platform dos_console_stdout)
+# SLOWKEY.COM: a resident keyboard handler that lets the clock in before it ends.
+dos_program(SLOWKEY SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/SlowKey.cpp
+            ${NUMTRAP_ROOT}/tests/realdos/programs/SlowKeyEntry.S
+            LIBS dos_platform dos_console_stdout)
 # STACKUSE.COM: how deep the resident NUMTRAP's stack was ever used.
 dos_program(STACKUSE SOURCES ${NUMTRAP_ROOT}/tests/realdos/programs/StackUse.cpp
             ${NUMTRAP_ROOT}/tests/realdos/programs/StackScan.cpp
