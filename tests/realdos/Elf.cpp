@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace {
 constexpr std::uint32_t SectionSymbols = 2;
@@ -60,4 +61,10 @@ bool ReadResidentStack(const std::filesystem::path& path, ResidentStack& stack) 
   Elf elf;
   return ReadElf(path, elf) && elf.Symbol("end", stack.bottom) && elf.Symbol("__stack_top", stack.top) &&
          elf.Symbol("__stack_margin", stack.margin);
+}
+
+std::string Hex(std::uint32_t value) {
+  std::ostringstream s;
+  s << std::hex << value;
+  return s.str();
 }

@@ -24,6 +24,9 @@ struct Elf {
 
 bool ReadElf(const std::filesystem::path& path, Elf& elf);
 
+// A symbol's value as the DOS test programs take it on their command line: hex.
+std::string Hex(std::uint32_t value);
+
 // NUMTRAP's pop-up stack, from NUMTRAP.elf's symbols (Com.ld): its bottom
 // and top, offsets in the copy's segment, and the part of it kept free for
 // interrupts nesting there.

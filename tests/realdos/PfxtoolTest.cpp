@@ -2,7 +2,6 @@
 // (PfxtoolCase.h has the commands and what they must leave).
 #include <algorithm>
 #include <iostream>
-#include <sstream>
 
 #include "tests/realdos/DosBox.h"
 #include "tests/realdos/Elf.h"
@@ -20,12 +19,6 @@ TEST_F(DosBoxPfxtool, EveryCommandOnTheSampleData) {
   ASSERT_TRUE(Run(batch));
   pfxtoolcase::Expect([this](const std::string& name) { return Get(name); },
                       [this](const std::string& name) { return Has(name); });
-}
-
-std::string Hex(std::uint32_t v) {
-  std::ostringstream s;
-  s << std::hex << v;
-  return s.str();
 }
 
 // The same batch, each PFXTOOL run by STACKRUN.COM over marked memory: the

@@ -8,7 +8,6 @@
 // stack must keep its margin for interrupts free; NESTING.COM measures how
 // deep interrupts and the BIOS go here.
 #include <iostream>
-#include <sstream>
 
 #include "tests/realdos/Elf.h"
 #include "tests/realdos/NumtrapDos.h"
@@ -18,12 +17,6 @@ using namespace numtrapdos;
 namespace {
 
 class DosBoxStack : public NumtrapDosTest {};
-
-std::string Hex(std::uint32_t v) {
-  std::ostringstream s;
-  s << std::hex << v;
-  return s.str();
-}
 
 TEST_F(DosBoxStack, EveryDeepPathLeavesTheMarginFree) {
   ResidentStack stack;

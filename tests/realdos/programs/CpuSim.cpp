@@ -6,13 +6,13 @@
 #include "platform/dos/DosCommandTail.h"
 #include "platform/dos/DosConsole.h"
 #include "platform/realdos/runtime/Intr.h"
+#include "tests/realdos/programs/TestDos.h"
 
 extern "C" {
 extern std::uint32_t CpuSimOld01;
 extern std::uint16_t CpuSimChecked, CpuSimOr, CpuSimAnd;
 void CpuSimTrap();
 [[noreturn]] void CpuSimRun(std::uint32_t segment);
-extern char __stack_top[];
 }
 
 namespace {
@@ -28,10 +28,7 @@ unsigned Hex(std::string_view s) {
 
 // A 64 KiB block for the program, its image read in at 0100h; 0 if not.
 std::uint16_t Load(std::string_view file) {
-  IntRegs shrink;
-  shrink.eax = 0x4A00;
-  shrink.ebx = (std::uint32_t(reinterpret_cast<std::uintptr_t>(__stack_top)) + 15) / 16;
-  Intr(0x21, shrink);
+  testdos::KeepOnlyTheImage();
   IntRegs take;
   take.eax = 0x4800;
   take.ebx = 0x1000;
@@ -77,13 +74,6 @@ int main(int, char**) {
     DosConsoleWriteLine("CPUSIM: cannot load the program");
     return 2;
   }
-  IntRegs get;
-  get.eax = 0x3501;
-  Intr(0x21, get);
-  CpuSimOld01 = std::uint32_t(get.es) << 16 | (get.ebx & 0xFFFF);
-  IntRegs set;
-  set.eax = 0x2501;
-  set.edx = std::uint32_t(reinterpret_cast<std::uintptr_t>(CpuSimTrap));
-  Intr(0x21, set);
+  CpuSimOld01 = testdos::TakeVector(0x01, CpuSimTrap);
   CpuSimRun(seg);
 }

@@ -25,6 +25,7 @@
 #include "platform/realdos/runtime/Intr.h"
 #include "tests/realdos/programs/Driver.h"
 #include "tests/realdos/programs/StackScan.h"
+#include "tests/realdos/programs/TestDos.h"
 
 using namespace realdos;
 
@@ -252,24 +253,9 @@ void Exec(std::string_view line) {
   for (std::size_t i = at; i < line.size() && k < 125; ++i) tail[1 + k++] = line[i];
   tail[0] = char(k);
   tail[1 + k] = '\r';
-  static std::uint16_t block[7];
-  block[0] = 0;  // our environment
-  block[1] = std::uint16_t(reinterpret_cast<std::uintptr_t>(tail));
-  block[2] = OwnSegment();
-  block[3] = 0x5C;  // our PSP's FCBs
-  block[4] = OwnSegment();
-  block[5] = 0x6C;
-  block[6] = OwnSegment();
-  IntRegs r;
-  r.eax = 0x4B00;
-  r.edx = std::uint32_t(reinterpret_cast<std::uintptr_t>(prog));
-  r.ebx = std::uint32_t(reinterpret_cast<std::uintptr_t>(block));
-  Intr(0x21, r);
-  if (r.flags & CarryFlag) return Log("EXEC failed");
-  IntRegs code;
-  code.eax = 0x4D00;
-  Intr(0x21, code);
-  char text[2] = {char('0' + (code.eax & 0xFF) % 10), 0};
+  const int code = testdos::RunProgram(prog, tail);
+  if (code < 0) return Log("EXEC failed");
+  char text[2] = {char('0' + code % 10), 0};
   Log("EXIT ", View(text));
 }
 
@@ -469,27 +455,15 @@ void Run(std::string_view line) {
 
 }  // namespace
 
-extern "C" char __stack_top[];
-
 int main(int, char**) {
   // the program keeps only its own 64 KiB at most, so that the free memory
   // it reports is everybody else's
-  IntRegs shrink;
-  shrink.eax = 0x4A00;
-  shrink.ebx = (std::uint32_t(reinterpret_cast<std::uintptr_t>(__stack_top)) + 15) / 16;
-  Intr(0x21, shrink);
+  testdos::KeepOnlyTheImage();
   DosSetCommandLine(0, nullptr);
   SetSnapshotPrefix(DosParamStr(2));
   DosFile script;
   if (!DosOpenRead(script, DosParamStr(1))) return 1;
-  IntRegs get;
-  get.eax = 0x3516;
-  Intr(0x21, get);
-  DriverOld16 = std::uint32_t(get.es) << 16 | (get.ebx & 0xFFFF);
-  IntRegs set;
-  set.eax = 0x2516;
-  set.edx = std::uint32_t(reinterpret_cast<std::uintptr_t>(DriverInt16));
-  Intr(0x21, set);
+  DriverOld16 = testdos::TakeVector(0x16, DriverInt16);
   char line[128];
   std::size_t n = 0;
   while (DosReadLine(script, line, sizeof line, n)) Run(std::string_view(line, n));

@@ -6,6 +6,7 @@
 #include "platform/dos/DosConsole.h"
 #include "platform/dos/DosFile.h"
 #include "platform/realdos/runtime/Intr.h"
+#include "tests/realdos/programs/TestDos.h"
 
 namespace {
 
@@ -33,15 +34,10 @@ std::uint16_t FirstBlock() {
 
 }  // namespace
 
-extern "C" char __stack_top[];
-
 int main(int, char**) {
   // DOS gave a .COM all the memory: it keeps only its own 64 KiB at most,
   // the same at every run, so that the free memory is everybody else's
-  realdos::IntRegs shrink;
-  shrink.eax = 0x4A00;
-  shrink.ebx = (std::uint32_t(reinterpret_cast<std::uintptr_t>(__stack_top)) + 15) / 16;
-  realdos::Intr(0x21, shrink);
+  testdos::KeepOnlyTheImage();
   DosSetCommandLine(0, nullptr);
   DosFile out;
   if (!DosCreate(out, DosParamStr(1))) return 1;

@@ -4,27 +4,15 @@
 // keyboard's interrupt is still in service.
 #include <cstdint>
 
-#include "platform/realdos/runtime/Intr.h"
+#include "tests/realdos/programs/TestDos.h"
 
 extern "C" {
 std::uint32_t SlowKeyOld09;
 void SlowKeyInt09();
-extern char __stack_top[];
 }
 
 int main(int, char**) {
-  using namespace realdos;
-  IntRegs get;
-  get.eax = 0x3509;
-  Intr(0x21, get);
-  SlowKeyOld09 = std::uint32_t(get.es) << 16 | (get.ebx & 0xFFFF);
-  IntRegs set;
-  set.eax = 0x2509;
-  set.edx = std::uint32_t(reinterpret_cast<std::uintptr_t>(SlowKeyInt09));
-  Intr(0x21, set);
-  IntRegs stay;
-  stay.eax = 0x3100;
-  stay.edx = (std::uint32_t(reinterpret_cast<std::uintptr_t>(__stack_top)) + 15) / 16;
-  Intr(0x21, stay);
+  SlowKeyOld09 = testdos::TakeVector(0x09, SlowKeyInt09);
+  testdos::StayResident();
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "platform/realdos/kit/KitState.h"
 #include "platform/realdos/runtime/Intr.h"
 #include "tests/realdos/programs/StackScan.h"
+#include "tests/realdos/programs/TestDos.h"
 
 namespace {
 
@@ -66,24 +67,7 @@ int Run() {
   }
   tail[0] = char(k);
   tail[1 + k] = '\r';
-  static std::uint16_t block[7];
-  block[0] = 0;  // our environment
-  block[1] = std::uint16_t(reinterpret_cast<std::uintptr_t>(tail));
-  block[2] = OwnSegment();
-  block[3] = 0x5C;  // our PSP's FCBs
-  block[4] = OwnSegment();
-  block[5] = 0x6C;
-  block[6] = OwnSegment();
-  IntRegs r;
-  r.eax = 0x4B00;
-  r.edx = std::uint32_t(reinterpret_cast<std::uintptr_t>(prog));
-  r.ebx = std::uint32_t(reinterpret_cast<std::uintptr_t>(block));
-  Intr(0x21, r);
-  if (r.flags & CarryFlag) return -1;
-  IntRegs code;
-  code.eax = 0x4D00;
-  Intr(0x21, code);
-  return int(code.eax & 0xFF);
+  return testdos::RunProgram(prog, tail);
 }
 
 // The segment of the program's PSP in the marked memory; 0 when none.
@@ -97,14 +81,9 @@ std::uint16_t FindChild(std::uint16_t block, std::uint16_t paragraphs) {
 
 }  // namespace
 
-extern "C" char __stack_top[];
-
 int main(int, char**) {
   // DOS gave a .COM all the memory: the rest is the program's
-  IntRegs shrink;
-  shrink.eax = 0x4A00;
-  shrink.ebx = (std::uint32_t(reinterpret_cast<std::uintptr_t>(__stack_top)) + 15) / 16;
-  Intr(0x21, shrink);
+  testdos::KeepOnlyTheImage();
   DosSetCommandLine(0, nullptr);
   std::uint16_t paragraphs = 0;
   const std::uint16_t block = MarkFreeMemory(paragraphs);
