@@ -15,6 +15,7 @@ rules=(
   'common'                   "^(common/[^/]+$|platform/dos/[^/]+$)"
   'termmodel'                '^(termmodel/|common/charset/)'
   'platform/pc'              '^platform/pc/[^/]+$'
+  'platform/pc/calls'        '^platform/pc/[^/]+$'
   'platform/pc/model'        '^platform/pc/'
   'platform/dos'             '^(platform/dos/[^/]+$|common/charset/)'
   'platform/dos/posix'       '^(platform/dos/|common/charset/)'
