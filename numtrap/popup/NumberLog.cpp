@@ -68,18 +68,6 @@ bool MakeSureOfLog(std::string_view name, bool found = false) {
   return made == DosNewFile::Exists ? UsableLog(name) : made == DosNewFile::Created;
 }
 
-}  // namespace
-
-void OpenLogNamed(std::string_view nativeName, bool& failed) {
-  Refusal = {};
-  failed = !Trying.Take(nativeName) || IsDataFileOfLoad(Trying) || !MakeSureOfLog(Trying.View(), Trying.id.exists);
-  if (failed) return;
-  std::memcpy(InUse.text, Trying.text, Trying.length);
-  InUse.length = Trying.length;
-}
-
-namespace {
-
 // The data files as they are now: one may have been replaced since the load.
 // A call of its own, so that its full name is off the stack before the open
 // goes deeper (on DOS the pop-up's stack is small).
@@ -92,6 +80,14 @@ namespace {
 }
 
 }  // namespace
+
+void OpenLogNamed(std::string_view nativeName, bool& failed) {
+  Refusal = {};
+  failed = !Trying.Take(nativeName) || IsDataFileOfLoad(Trying) || !MakeSureOfLog(Trying.View(), Trying.id.exists);
+  if (failed) return;
+  std::memcpy(InUse.text, Trying.text, Trying.length);
+  InUse.length = Trying.length;
+}
 
 void OpenLog(bool& failed) {
   RetakeDataFileIds();

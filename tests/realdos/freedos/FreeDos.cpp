@@ -247,18 +247,15 @@ void FreeDosTest::Type(const std::string& text) {
   }
 }
 
-std::string FreeDosTest::Memory(std::uint32_t address, std::size_t bytes) {
-  const fs::path file = dir_ / "memory.bin";
-  Monitor("pmemsave " + std::to_string(address) + " " + std::to_string(bytes) + " \"" + file.string() + "\"");
-  return ReadFile(file);
+std::string FreeDosTest::Memory(std::uint32_t address, std::size_t bytes, const std::string& file) {
+  // the monitor takes a bare / for a division: the file's name quoted
+  const fs::path path = dir_ / file;
+  Monitor("pmemsave " + std::to_string(address) + " " + std::to_string(bytes) + " \"" + path.string() + "\"");
+  return ReadFile(path);
 }
 
 Snapshot FreeDosTest::Screen() {
-  const fs::path vram = dir_ / "vram.bin", bda = dir_ / "bda.bin";
-  // the monitor takes a bare / for a division: file names quoted
-  Monitor("pmemsave 0xb8000 " + std::to_string(Columns * Rows * 2) + " \"" + vram.string() + "\"");
-  Monitor("pmemsave 0x400 256 \"" + bda.string() + "\"");
-  const std::string cells = ReadFile(vram), data = ReadFile(bda);
+  const std::string cells = Memory(0xB8000, Columns * Rows * 2, "vram.bin"), data = Memory(0x400, 256, "bda.bin");
   Snapshot s;
   if (cells.size() != std::size_t(Columns * Rows * 2) || data.size() != 256) return last_ = s;
   auto at = [&](std::size_t i) { return std::uint8_t(data[i]); };

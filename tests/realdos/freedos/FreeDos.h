@@ -43,8 +43,9 @@ class FreeDosTest : public ::testing::Test {
   void Type(const std::string& text);
   // The screen of page 0 now: cells, cursor and cursor type from the BIOS data area.
   Snapshot Screen();
-  // Bytes of the machine's memory now, from a physical address.
-  std::string Memory(std::uint32_t address, std::size_t bytes);
+  // Bytes of the machine's memory now, from a physical address, through a
+  // file of the machine's folder (kept there for a look after a failure).
+  std::string Memory(std::uint32_t address, std::size_t bytes, const std::string& file = "memory.bin");
   // Polls the screen until the condition holds, for at most the seconds given.
   bool WaitFor(const std::function<bool(const Snapshot&)>& condition, double seconds = 20);
   bool WaitForText(const std::string& text, double seconds = 20);

@@ -20,12 +20,6 @@ namespace {
 using realdos::Intr;
 using realdos::IntRegs;
 
-unsigned Hex(std::string_view s) {
-  unsigned v = 0;
-  for (char c : s) v = v * 16 + unsigned(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
-  return v;
-}
-
 // A 64 KiB block for the program, its image read in at 0100h; 0 if not.
 std::uint16_t Load(std::string_view file) {
   testdos::KeepOnlyTheImage();
@@ -68,7 +62,7 @@ int main(int, char**) {
   if (model == "86") CpuSimOr = 0xF000;
   else if (model == "286") CpuSimAnd = 0x0FFF;
   else if (model != "386") return 2;
-  CpuSimChecked = std::uint16_t(Hex(DosParamStr(3)));
+  CpuSimChecked = std::uint16_t(testdos::Hex(DosParamStr(3)));
   const std::uint16_t seg = Load(DosParamStr(2));
   if (!seg) {
     DosConsoleWriteLine("CPUSIM: cannot load the program");

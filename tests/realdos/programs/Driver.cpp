@@ -389,28 +389,15 @@ namespace {
 // Free memory in paragraphs, headers included, over DOS's whole chain of
 // memory blocks: the same however the free blocks are split.
 unsigned FreeParagraphs() {
-  IntRegs r;
-  r.eax = 0x5200;
-  Intr(0x21, r);
-  std::uint16_t mcb = FarWord(r.es, std::uint16_t(r.ebx - 2));
   unsigned free = 0;
-  for (int guard = 0; guard < 1000; ++guard) {
-    const std::uint8_t kind = FarByte(mcb, 0);
-    if (kind != 'M' && kind != 'Z') break;
-    const std::uint16_t size = FarWord(mcb, 3);
-    if (FarWord(mcb, 1) == 0) free += size + 1u;
-    if (kind == 'Z') break;
-    mcb = std::uint16_t(mcb + size + 1);
-  }
+  for (std::uint16_t mcb = testdos::FirstBlock(); mcb; mcb = testdos::NextBlock(mcb))
+    if (FarWord(mcb, 1) == 0) free += FarWord(mcb, 3) + 1u;
   return free;
 }
 
 void LogDecimal(std::string_view what, unsigned v) {
   char text[8];
-  std::size_t n = 0;
-  for (unsigned d = 10000; d; d /= 10)
-    if (v / d || n || d == 1) text[n++] = char('0' + v / d % 10);
-  Log(what, std::string_view(text, n));
+  Log(what, std::string_view(text, testdos::PutDecimal(text, v)));
 }
 
 // Its freed block keeps what it held until DOS gives it out again, which

@@ -18,20 +18,6 @@ std::size_t PutHex(char* out, std::uint16_t v) {
   return 4;
 }
 
-std::size_t PutDecimal(char* out, unsigned v) {
-  std::size_t n = 0;
-  for (unsigned d = 10000; d; d /= 10)
-    if (v / d || n || d == 1) out[n++] = char('0' + v / d % 10);
-  return n;
-}
-
-std::uint16_t FirstBlock() {
-  realdos::IntRegs r;
-  r.eax = 0x5200;  // the list of lists at ES:BX; the first block's segment before it
-  realdos::Intr(0x21, r);
-  return FarWord(r.es, std::uint16_t(r.ebx - 2));
-}
-
 }  // namespace
 
 int main(int, char**) {
@@ -42,27 +28,22 @@ int main(int, char**) {
   DosFile out;
   if (!DosCreate(out, DosParamStr(1))) return 1;
   unsigned free = 0;
-  std::uint16_t mcb = FirstBlock();
-  for (int guard = 0; guard < 1000; ++guard) {
-    const std::uint8_t kind = FarByte(mcb, 0);
-    if (kind != 'M' && kind != 'Z') break;
+  for (std::uint16_t mcb = testdos::FirstBlock(); mcb; mcb = testdos::NextBlock(mcb)) {
     const std::uint16_t owner = FarWord(mcb, 1), size = FarWord(mcb, 3);
     char line[48];
     std::size_t n = PutHex(line, mcb);
     line[n++] = ' ';
     n += PutHex(line + n, owner);
     line[n++] = ' ';
-    n += PutDecimal(line + n, size);
+    n += testdos::PutDecimal(line + n, size);
     line[n++] = ' ';
     for (std::uint16_t i = 8; i < 16 && FarByte(mcb, i) >= ' ' && FarByte(mcb, i) < 127; ++i)
       line[n++] = char(FarByte(mcb, i));
     DosWriteLine(out, std::string_view(line, n));
     if (owner == 0) free += size + 1u;
-    if (kind == 'Z') break;
-    mcb = std::uint16_t(mcb + size + 1);
   }
   char line[16] = {'F', 'R', 'E', 'E', ' '};
-  const std::size_t n = 5 + PutDecimal(line + 5, free);
+  const std::size_t n = 5 + testdos::PutDecimal(line + 5, free);
   DosWriteLine(out, std::string_view(line, n));
   const bool ok = DosClose(out);
   DosConsoleWriteLine("MEMLIST DONE");

@@ -8,6 +8,7 @@
 #include "platform/dos/DosFile.h"
 #include "platform/realdos/kit/KitState.h"
 #include "platform/realdos/runtime/Intr.h"
+#include "tests/realdos/programs/TestDos.h"
 
 extern "C" char end[];  // the bottom of the program's stack (Com.ld)
 
@@ -71,12 +72,6 @@ std::uint16_t StackPointer() {
   return depth;
 }
 
-void PutNumber(char* line, std::size_t& n, unsigned v) {
-  bool started = false;
-  for (unsigned d = 10000; d; d /= 10)
-    if ((started = started || v / d || d == 1)) line[n++] = char('0' + v / d % 10);
-}
-
 }  // namespace
 
 int main(int, char**) {
@@ -94,12 +89,12 @@ int main(int, char**) {
   }
   char line[16] = {'I', 'R', 'Q', ' '};
   std::size_t n = 4;
-  PutNumber(line, n, irq);
+  n += testdos::PutDecimal(line + n, irq);
   DosFile out;
   bool ok = DosCreate(out, DosParamStr(1)) && DosWriteLine(out, std::string_view(line, n));
   n = 0;
   for (char c : std::string_view("BIOS ")) line[n++] = c;
-  PutNumber(line, n, bios);
+  n += testdos::PutDecimal(line + n, bios);
   ok = ok && DosWriteLine(out, std::string_view(line, n)) && DosClose(out);
   DosConsoleWriteLine("NESTING DONE");
   return ok ? 0 : 1;

@@ -22,12 +22,6 @@ using realdos::OwnSegment;
 
 constexpr std::uint16_t MarkedParagraphs = 0x2000;  // 128 KiB: the program's 64 and its environment
 
-unsigned Hex(std::string_view s) {
-  unsigned v = 0;
-  for (char c : s) v = v * 16 + unsigned(c >= '0' && c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
-  return v;
-}
-
 // The free memory above us marked, where DOS puts the program next; its
 // first segment, and how many paragraphs.
 std::uint16_t MarkFreeMemory(std::uint16_t& paragraphs) {
@@ -94,9 +88,8 @@ int main(int, char**) {
   if (child == 0) {
     for (char c : std::string_view("NONE")) line[n++] = c;
   } else {
-    const unsigned used = StackUsed(child, std::uint16_t(Hex(DosParamStr(2))), std::uint16_t(Hex(DosParamStr(3))));
-    for (unsigned d = 10000; d; d /= 10)
-      if (used / d || n > 6 || d == 1) line[n++] = char('0' + used / d % 10);
+    const unsigned used = StackUsed(child, std::uint16_t(testdos::Hex(DosParamStr(2))), std::uint16_t(testdos::Hex(DosParamStr(3))));
+    n += testdos::PutDecimal(line + n, used);
   }
   DosFile out;
   const bool ok = DosCreate(out, DosParamStr(1)) && DosWriteLine(out, std::string_view(line, n)) && DosClose(out);

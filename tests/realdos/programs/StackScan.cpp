@@ -2,6 +2,7 @@
 
 #include "platform/realdos/kit/KitState.h"
 #include "platform/realdos/runtime/Intr.h"
+#include "tests/realdos/programs/TestDos.h"
 
 using realdos::FarByte;
 using realdos::FarWord;
@@ -19,17 +20,8 @@ bool Named(std::uint16_t mcb) {
 }  // namespace
 
 std::uint16_t FindNumtrap() {
-  realdos::IntRegs r;
-  r.eax = 0x5200;  // the list of lists at ES:BX; the first block's segment before it
-  realdos::Intr(0x21, r);
-  std::uint16_t mcb = FarWord(r.es, std::uint16_t(r.ebx - 2));
-  for (int guard = 0; guard < 1000; ++guard) {
-    const std::uint8_t kind = FarByte(mcb, 0);
-    if (kind != 'M' && kind != 'Z') return 0;
+  for (std::uint16_t mcb = testdos::FirstBlock(); mcb; mcb = testdos::NextBlock(mcb))
     if (FarWord(mcb, 1) == std::uint16_t(mcb + 1) && Named(mcb)) return std::uint16_t(mcb + 1);
-    if (kind == 'Z') return 0;
-    mcb = std::uint16_t(mcb + FarWord(mcb, 3) + 1);
-  }
   return 0;
 }
 

@@ -9,18 +9,13 @@
 #include "platform/dos/DosFile.h"
 #include "platform/realdos/runtime/Intr.h"
 #include "tests/realdos/programs/StackScan.h"
+#include "tests/realdos/programs/TestDos.h"
 
 namespace {
 
 using realdos::FarWord;
 
 constexpr std::uint16_t GoneTicks = 3 * 18;
-
-unsigned Hex(std::string_view s) {
-  unsigned v = 0;
-  for (char c : s) v = v * 16 + unsigned(c >= '0' && c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
-  return v;
-}
 
 std::uint16_t ReadKey() {
   realdos::IntRegs r;
@@ -53,11 +48,10 @@ int main(int, char**) {
     }
     WaitFreed(segment);
   }
-  const unsigned used = StackUsed(segment, std::uint16_t(Hex(DosParamStr(2))), std::uint16_t(Hex(DosParamStr(3))));
+  const unsigned used = StackUsed(segment, std::uint16_t(testdos::Hex(DosParamStr(2))), std::uint16_t(testdos::Hex(DosParamStr(3))));
   char line[16] = {'S', 'T', 'A', 'C', 'K', ' '};
   std::size_t n = 6;
-  for (unsigned d = 10000; d; d /= 10)
-    if (used / d || n > 6 || d == 1) line[n++] = char('0' + used / d % 10);
+  n += testdos::PutDecimal(line + n, used);
   DosFile out;
   const bool ok = DosCreate(out, file) && DosWriteLine(out, std::string_view(line, n)) && DosClose(out);
   DosConsoleWriteLine("STACKUSE DONE");

@@ -14,6 +14,11 @@ std::uint32_t Near(const void* p) { return std::uint32_t(reinterpret_cast<std::u
 
 std::uint32_t ImageParagraphs() { return (Near(__stack_top) + 15) / 16; }
 
+bool IsBlock(std::uint16_t mcb) {
+  const std::uint8_t kind = realdos::FarByte(mcb, 0);
+  return kind == 'M' || kind == 'Z';
+}
+
 }  // namespace
 
 void KeepOnlyTheImage() {
@@ -32,6 +37,20 @@ std::uint32_t TakeVector(std::uint8_t n, void (*entry)()) {
   set.edx = Near(reinterpret_cast<const void*>(entry));
   Intr(0x21, set);
   return std::uint32_t(get.es) << 16 | (get.ebx & 0xFFFF);
+}
+
+std::uint16_t FirstBlock() {
+  IntRegs r;
+  r.eax = 0x5200;  // the list of lists at ES:BX; the first block's segment before it
+  Intr(0x21, r);
+  const std::uint16_t mcb = realdos::FarWord(r.es, std::uint16_t(r.ebx - 2));
+  return IsBlock(mcb) ? mcb : 0;
+}
+
+std::uint16_t NextBlock(std::uint16_t mcb) {
+  if (realdos::FarByte(mcb, 0) == 'Z') return 0;
+  const std::uint32_t next = std::uint32_t(mcb) + realdos::FarWord(mcb, 3) + 1;  // only forward: it ends
+  return next <= 0xFFFF && IsBlock(std::uint16_t(next)) ? std::uint16_t(next) : 0;
 }
 
 void StayResident() {
@@ -60,6 +79,19 @@ int RunProgram(const char* prog, const char* tail) {
   code.eax = 0x4D00;
   Intr(0x21, code);
   return int(code.eax & 0xFF);
+}
+
+unsigned Hex(std::string_view digits) {
+  unsigned v = 0;
+  for (char c : digits) v = v * 16 + unsigned(c >= '0' && c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+  return v;
+}
+
+std::size_t PutDecimal(char* out, unsigned v) {
+  std::size_t n = 0;
+  for (unsigned d = 10000; d; d /= 10)
+    if (v / d || n || d == 1) out[n++] = char('0' + v / d % 10);
+  return n;
 }
 
 }  // namespace testdos
